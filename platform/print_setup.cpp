@@ -414,6 +414,8 @@ public:
     {
         return std::make_unique<QtPrinterSetup>();
     }
+
+    bool isSetupString(std::string_view text) const override { return parse(text).has_value(); }
 };
 
 } // namespace

@@ -83,6 +83,12 @@ void PrinterSetup::setSetupString(std::string_view text)
         settings->setSetupString(text);
 }
 
+bool PrinterSetup::isSetupString(std::string_view text)
+{
+    const detail::PrintModule* module = detail::printModule();
+    return module && module->isSetupString(text);
+}
+
 int32_t PrinterSetup::width() const
 {
     const detail::PrinterSetupImpl* settings = impl();

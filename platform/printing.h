@@ -46,6 +46,9 @@ public:
     /// aside). Any other text (empty, foreign, of another version, damaged) gives the defaults
     /// of a new setup.
     void setSetupString(std::string_view text);
+    /// Whether `text` is a setup string that setSetupString restores settings from, rather
+    /// than one that gives the defaults. False when printing cannot be loaded.
+    [[nodiscard]] static bool isSetupString(std::string_view text);
 
     /// The printable area of the page, in points (72 to the inch): the paper in its
     /// orientation less the margins. A printed page's Graphics has this size.

@@ -40,6 +40,8 @@ public:
 class PrintModule {
 public:
     virtual std::unique_ptr<PrinterSetupImpl> newSetup() const = 0;
+    /// PrinterSetup::isSetupString.
+    virtual bool isSetupString(std::string_view text) const = 0;
 
 protected:
     ~PrintModule() = default;

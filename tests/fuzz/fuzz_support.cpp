@@ -119,7 +119,10 @@ void CheckRestoredOrDefaults(const platform::PrinterSetup& setup, std::string_vi
 {
     static const std::string defaults = platform::PrinterSetup().setupString();
     const std::string held = setup.setupString();
-    if (!isTrimmedTo(text, held)) {
+    const bool restored = isTrimmedTo(text, held);
+    Check(platform::PrinterSetup::isSetupString(text) == restored,
+          "isSetupString does not tell a restored text from one that gives the defaults");
+    if (!restored) {
         Check(held == defaults, "a text that was not restored did not give the defaults");
         return;
     }

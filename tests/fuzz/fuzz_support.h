@@ -29,7 +29,7 @@ inline void Check(bool ok, std::string_view what)
 /// What a setup holds after it was given `text`: either the settings that `text` describes,
 /// when `text` is a setup string that it gives back (white space around it aside), restored so
 /// that they give that string again and leave room on the page; or else a new setup's
-/// defaults.
+/// defaults. PrinterSetup::isSetupString must tell the two apart.
 void CheckRestoredOrDefaults(const platform::PrinterSetup& setup, std::string_view text);
 
 } // namespace fuzzsupport

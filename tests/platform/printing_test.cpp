@@ -66,6 +66,7 @@ TEST_P(SetupStringTest, RestoresExactlyWhatItGave)
 {
     const SetupCase& c = GetParam();
     PrinterSetup setup;
+    EXPECT_TRUE(PrinterSetup::isSetupString(c.text));
     setup.setSetupString(c.text);
     EXPECT_EQ(setup.setupString(), c.text);
     if (c.width != 0) {
@@ -74,6 +75,7 @@ TEST_P(SetupStringTest, RestoresExactlyWhatItGave)
     }
     // A byte-order mark and a line end that an editor added do no harm.
     PrinterSetup again;
+    EXPECT_TRUE(PrinterSetup::isSetupString("\xEF\xBB\xBF" + setup.setupString() + "\n"));
     again.setSetupString("\xEF\xBB\xBF" + setup.setupString() + "\n");
     EXPECT_EQ(again.setupString(), c.text);
     EXPECT_EQ(again.width(), setup.width());
@@ -118,11 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Margins that leave nothing to print on.
         "KestrixPageSetup/1;printer=;page=A4;orientation=portrait;margins=300,10,300,10pt"));
 
-TEST_P(DamagedSetupStringTest, GivesTheDefaults)
+TEST_P(DamagedSetupStringTest, IsNoSetupStringAndGivesTheDefaults)
 {
     const PrinterSetup fresh;
     PrinterSetup setup;
     setup.setSetupString(kLetterLandscape);
+    EXPECT_FALSE(PrinterSetup::isSetupString(GetParam()));
     setup.setSetupString(GetParam());
     EXPECT_EQ(setup.setupString(), fresh.setupString());
     EXPECT_EQ(setup.width(), fresh.width());
