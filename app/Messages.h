@@ -11,24 +11,41 @@
 /// The program's messages.
 namespace Messages {
 
-/// A file to read was not chosen, or could not be read (Open, Page Setup).
+/// A file to read was not chosen, or could not be read (Open).
 inline constexpr const char* ProblemWithFile = "Problem with file ...";
 /// A file to write was not chosen, or could not be written (Save, Save As, Export Data, Save
-/// as Picture, the print-settings file).
+/// as Picture).
 inline constexpr const char* ProblemCreatingFile = "Problem creating file ...";
 /// The preferences file could not be written, at start-up or at quit.
 inline constexpr const char* PreferencesNotKept =
     "The preferences could not be saved: the next start will not remember the last file used.";
-/// Print of the spider plot or the graph: the print-settings file could not be read or written.
+/// Page Setup, when printing cannot be loaded.
 inline constexpr const char* PrintingWentWrong = "Sorry something went wrong with printing";
 /// Print of the spider plot: its drawing on the page failed.
 inline constexpr const char* SomethingReallyBad =
     "Something really bad happened, but I don't know what.";
-/// Print of the force field: the print-settings file or the drawing on the page failed.
+/// Print of the force field: the drawing on the page failed.
 inline constexpr const char* UnableToPrint = "Sorry unable to print";
 /// Any Print: the printer or the PDF file did not take the page (and the graph's drawing
 /// failed).
 inline constexpr const char* PageNotPrinted = "The page could not be printed.";
+
+/// A confirmed page setup (Page Setup, or Print's first page setup) that could not be saved in
+/// the print-settings file at `path`: the folder or the disk did not take it. It holds for
+/// this run, and the print goes on.
+inline std::string PageSetupNotSaved(const std::string& path)
+{
+    return "The page setup could not be saved in \"" + path +
+           "\": the next start will not remember it.";
+}
+/// The same, when what stands at `path` is not a page setup of the program's (a folder, a
+/// file that cannot be read, or one that holds something else), which is never replaced.
+inline std::string PageSetupNotSavedOverOther(const std::string& path)
+{
+    return "The page setup was not saved: \"" + path +
+           "\" holds something else, which has been left as it is. The next start will not "
+           "remember this page setup.";
+}
 
 /// Open: the chosen file's first line is not a data file's.
 inline constexpr const char* WrongKindOfFile =

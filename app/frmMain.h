@@ -45,6 +45,10 @@ public:
     bool ffing = false;
     /// The page setup of the main window's and the force field's Page Setup and Print.
     platform::PrinterSetup p;
+    /// Set once this run has told the user that a page setup could not be saved in the
+    /// print-settings file, so that every later Print does not say it again; cleared when a
+    /// page setup is saved there, so that a new fault is told. Shared by the three diagrams.
+    bool PageSetupNotSavedTold = false;
     /// The associated database, attached when a document that has one was read.
     std::unique_ptr<platform::SqlDatabase> db;
     platform::File WorkingFolderSave;

@@ -17,14 +17,15 @@
 
 void ffield::_FilePageSetup_Action()
 {
-    RunPageSetup(frmMain::instance().p);
+    frmMain& m = frmMain::instance();
+    RunPageSetup(m.p, m.PageSetupNotSavedTold);
 }
 
 void ffield::_FilePrint_Action()
 {
-    platform::PrinterSetup& setup = frmMain::instance().p;
-    if (!LoadPrintSettings(setup, Messages::UnableToPrint))
-        return;
+    frmMain& m = frmMain::instance();
+    platform::PrinterSetup& setup = m.p;
+    LoadPrintSettings(setup, m.PageSetupNotSavedTold);
     const std::unique_ptr<platform::PrintedPage> page =
         platform::OpenPrinterDialog(setup, PrintJobName(title()));
     if (!page)

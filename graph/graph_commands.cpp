@@ -46,14 +46,13 @@ void graph::_ShowSwingometer_Action()
 
 void graph::_FilePageSetup_Action()
 {
-    RunPageSetup(p);
+    RunPageSetup(p, frmMain::instance().PageSetupNotSavedTold);
 }
 
 void graph::_FilePrint_Action()
 {
     p = platform::PrinterSetup();
-    if (!LoadPrintSettings(p))
-        return;
+    LoadPrintSettings(p, frmMain::instance().PageSetupNotSavedTold);
     const std::unique_ptr<platform::PrintedPage> page =
         platform::OpenPrinterDialog(p, PrintJobName(title()));
     if (!page)

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -14,9 +16,56 @@ constexpr const char* kPrintSettingsFile = "KestrixPrint.dat";
 // Far more than any page setup's string: a larger file is none of ours, and is not read.
 constexpr size_t kPrintSettingsLimit = 64 * 1024;
 
+// What stands at the print-settings file's place.
+enum class Found {
+    Nothing,  ///< no file: the state before the first page setup
+    Settings, ///< a setup string, or an empty file (which gives the defaults)
+    Other,    ///< anything else, which is taken as no file and never replaced
+};
+
+struct Stored {
+    Found found = Found::Nothing;
+    std::string text; ///< the setup string when Settings
+};
+
+Stored look(const platform::File& f)
+{
+    if (!f.exists())
+        return {};
+    // A folder, a pipe or a device is refused before it is read, a file larger than the limit
+    // without reading it, and a read that fails gives nothing.
+    std::optional<std::string> bytes = f.readAll(kPrintSettingsLimit);
+    if (!bytes || (!bytes->empty() && !platform::PrinterSetup::isSetupString(*bytes)))
+        return {Found::Other, {}};
+    return {Found::Settings, std::move(*bytes)};
+}
+
+void tellOnce(bool& told, const std::string& message)
+{
+    if (told)
+        return;
+    told = true;
+    platform::MsgBox(message);
+}
+
+// Saves the setup's settings in `f` after a confirmed page-setup dialog. What stands there is
+// looked at again first, since the dialog gave time for it to change.
+void save(const platform::File& f, const platform::PrinterSetup& setup, bool& toldNotSaved)
+{
+    if (look(f).found == Found::Other) {
+        tellOnce(toldNotSaved, Messages::PageSetupNotSavedOverOther(f.absolutePath()));
+        return;
+    }
+    if (!f.writeAll(setup.setupString())) {
+        tellOnce(toldNotSaved, Messages::PageSetupNotSaved(f.absolutePath()));
+        return;
+    }
+    toldNotSaved = false;
+}
+
 } // namespace
 
-void RunPageSetup(platform::PrinterSetup& setup)
+void RunPageSetup(platform::PrinterSetup& setup, bool& toldNotSaved)
 {
     if (!platform::PrintingAvailable()) {
         platform::MsgBox(Messages::PrintingWentWrong);
@@ -28,47 +77,26 @@ void RunPageSetup(platform::PrinterSetup& setup)
         (void)setup.pageSetupDialog();
         return;
     }
-    std::string text;
-    if (f->exists()) {
-        const std::optional<std::string> bytes = f->readAll(kPrintSettingsLimit);
-        if (!bytes) {
-            platform::MsgBox(Messages::ProblemWithFile);
-            return;
-        }
-        text = *bytes;
-    }
-    const platform::PrinterSetup before = setup;
-    setup.setSetupString(text);
-    if (!setup.pageSetupDialog())
-        return;
-    if (!f->writeAll(setup.setupString())) {
-        setup = before;
-        platform::MsgBox(Messages::ProblemCreatingFile);
-    }
+    setup.setSetupString(look(*f).text);
+    if (setup.pageSetupDialog())
+        save(*f, setup, toldNotSaved);
 }
 
-bool LoadPrintSettings(platform::PrinterSetup& setup, std::string_view failureMessage)
+void LoadPrintSettings(platform::PrinterSetup& setup, bool& toldNotSaved)
 {
     const std::optional<platform::File> f = platform::File::preferencesFile(kPrintSettingsFile);
     // Without a preferences folder (no home) nothing is kept: the page is printed as the page
     // setup of this run left it.
     if (!f)
-        return true;
-    if (f->exists()) {
-        const std::optional<std::string> bytes = f->readAll(kPrintSettingsLimit);
-        if (!bytes) {
-            platform::MsgBox(failureMessage);
-            return false;
-        }
-        setup.setSetupString(*bytes);
-        return true;
+        return;
+    const Stored stored = look(*f);
+    if (stored.found == Found::Settings) {
+        setup.setSetupString(stored.text);
+        return;
     }
-    // A cancelled page setup does not cancel the print.
-    if (setup.pageSetupDialog() && !f->writeAll(setup.setupString())) {
-        platform::MsgBox(failureMessage);
-        return false;
-    }
-    return true;
+    // As before the first page setup; a cancelled page setup does not cancel the print.
+    if (setup.pageSetupDialog())
+        save(*f, setup, toldNotSaved);
 }
 
 bool PrintPage(platform::PrintedPage& page, const std::function<void(platform::Graphics&)>& draw,

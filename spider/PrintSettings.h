@@ -13,20 +13,25 @@
 #include <string>
 #include <string_view>
 
-/// Page Setup: the file's settings (empty ones when there is none) in the page-setup dialog;
-/// the file is rewritten when the dialog is confirmed. A file that cannot be read or written,
-/// or one far larger than any page setup (which is not read), is reported; then nothing is
-/// written and the setup is as it was. Without a preferences folder (no home) the dialog
-/// starts from the setup as it is, which keeps its choice for this run alone.
-void RunPageSetup(platform::PrinterSetup& setup);
+/// Page Setup: the file's settings (a new setup's defaults when there are none) in the
+/// page-setup dialog; the file is rewritten when the dialog is confirmed. Without a preferences
+/// folder (no home) the dialog starts from the setup as it is, which keeps its choice for this
+/// run alone.
+///
+/// What stands at the file's place and is not a page setup of the program's (a folder, a
+/// file that cannot be read, one far larger than any page setup, or one that holds anything
+/// but a setup string or nothing) is taken as no file, and is never read further, replaced
+/// or removed. A confirmed setup that cannot be saved holds for this run: the user is told,
+/// with the file's path, unless `toldNotSaved` says they were told in this run already (see
+/// frmMain::PageSetupNotSavedTold).
+void RunPageSetup(platform::PrinterSetup& setup, bool& toldNotSaved);
 
-/// What Print does before its print dialog: loads the file's settings, or when there is none
-/// first shows the page-setup dialog and stores its settings when confirmed. False, after
-/// `failureMessage`, when the file could not be read (or is far larger than any page setup)
-/// or written. Without a preferences folder (no home) the setup stays as this run's Page
-/// Setup left it, and the print goes on.
-[[nodiscard]] bool LoadPrintSettings(platform::PrinterSetup& setup,
-                                     std::string_view failureMessage = Messages::PrintingWentWrong);
+/// What Print does before its print dialog: loads the file's settings, or when there are none
+/// (as RunPageSetup takes them) first shows the page-setup dialog for the setup as it is and
+/// saves its choice when confirmed, as RunPageSetup does. The print always goes on: neither a
+/// cancelled page setup nor a file that cannot be read or written stops it. Without a
+/// preferences folder (no home) the setup stays as this run's Page Setup left it.
+void LoadPrintSettings(platform::PrinterSetup& setup, bool& toldNotSaved);
 
 /// Prints `page` with `draw` and tells the user when nothing was printed: `drawingFailure`
 /// when the drawing failed, "The page could not be printed." when the printer or the file did

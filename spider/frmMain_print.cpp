@@ -46,13 +46,12 @@ private:
 
 void frmMain::_FilePageSetup_Action()
 {
-    RunPageSetup(p);
+    RunPageSetup(p, PageSetupNotSavedTold);
 }
 
 void frmMain::_FilePrint_Action()
 {
-    if (!LoadPrintSettings(p))
-        return;
+    LoadPrintSettings(p, PageSetupNotSavedTold);
     const std::unique_ptr<platform::PrintedPage> page =
         platform::OpenPrinterDialog(p, PrintJobName("Varnholt"));
     if (!page)

@@ -206,15 +206,6 @@ TEST_F(ForceFieldOutputTest, WithoutASettingsFilePageSetupComesFirstAndACancelSt
     expectScreenValuesKept();
 }
 
-TEST_F(ForceFieldOutputTest, ASettingsFileThatCannotBeReadStopsThePrint)
-{
-    std::filesystem::create_directory(mSettings);
-    ModalScript script;
-    script.message("Sorry unable to print");
-    ff()._FilePrint_Action();
-    EXPECT_TRUE(script.done()) << "and no print dialog";
-}
-
 class ForceFieldWholePageTest : public ForceFieldOutputTest,
                                 public ::testing::WithParamInterface<testsupport::StandardPage> {};
 

@@ -1,9 +1,14 @@
-// The print-settings file "KestrixPrint.dat" as Print and Page Setup read it. Print loads the
-// file without a question and without changing it, into the settings it describes or the
-// defaults; a confirmed Page Setup then stores those settings, and the file it writes loads
-// back to exactly them.
+// The print-settings file "KestrixPrint.dat" as Print and Page Setup read it. Print loads a
+// file that holds a setup string, or nothing, without a question, into the settings it
+// describes or the defaults; anything else it takes as no file: it asks for the page setup,
+// and a confirmed one is not saved over what stands there, which the user is told once. A
+// confirmed Page Setup then starts from those settings (the defaults for anything else) and
+// stores them where the file was a page setup's, and the file it writes loads back to exactly
+// them. Nothing but such a store ever changes the file.
 
 #include "spider/PrintSettings.h"
+
+#include "app/Messages.h"
 
 #include "tests/fuzz/fuzz_support.h"
 
@@ -18,6 +23,9 @@ namespace pt = platform::testing;
 
 namespace {
 
+// The largest print-settings file that Print reads: a larger one is none of the program's.
+constexpr size_t kLargestRead = 64 * 1024;
+
 platform::File settingsFile()
 {
     fuzzsupport::StartPlatform();
@@ -26,12 +34,25 @@ platform::File settingsFile()
     return folder->child("KestrixPrint.dat");
 }
 
-// Answers the page-setup dialog by confirming it; any other modal fails the input.
-void confirmPageSetup()
+// The modals one command showed.
+struct Asked {
+    int pageSetups = 0;
+    int messages = 0;
+};
+
+// Answers the page-setup dialog by confirming it, and takes the message that the settings were
+// not saved over what stands at the file's place; any other modal fails the input.
+void answer(Asked& asked, const std::string& notSaved)
 {
-    pt::setModalHandler([](const pt::ModalRequest& r) {
-        if (r.kind != pt::ModalRequest::Kind::PageSetup)
-            fuzzsupport::Fail("Page Setup showed a message: \"" + r.message + "\"");
+    asked = {};
+    pt::setModalHandler([&asked, notSaved](const pt::ModalRequest& r) {
+        if (r.kind == pt::ModalRequest::Kind::PageSetup) {
+            ++asked.pageSetups;
+            return pt::ModalAnswer::button(1);
+        }
+        if (r.kind != pt::ModalRequest::Kind::Message || r.message != notSaved)
+            fuzzsupport::Fail("Print or Page Setup showed: \"" + r.message + r.title + "\"");
+        ++asked.messages;
         return pt::ModalAnswer::button(1);
     });
 }
@@ -45,18 +66,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static platform::PrinterSetup reloaded;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Check(file.writeAll(bytes), "cannot store the input as the print-settings file");
+    const std::string notSaved = Messages::PageSetupNotSavedOverOther(file.absolutePath());
+    const bool ours = bytes.size() <= kLargestRead &&
+                      (bytes.empty() || platform::PrinterSetup::isSetupString(bytes));
 
     fuzzsupport::StartPlatform();
-    Check(LoadPrintSettings(setup), "Print refused a print-settings file it could read");
-    fuzzsupport::CheckRestoredOrDefaults(setup, bytes);
-    Check(file.readAll() == bytes, "reading the print-settings file changed it");
+    // Kept beyond the input, as the handler that counts into it is.
+    static Asked asked;
+    answer(asked, notSaved);
+    bool told = false;
+    LoadPrintSettings(setup, told);
+    if (ours) {
+        Check(asked.pageSetups == 0 && asked.messages == 0,
+              "Print asked about a file that holds a page setup");
+        fuzzsupport::CheckRestoredOrDefaults(setup, bytes);
+    } else {
+        Check(asked.pageSetups == 1 && asked.messages == 1 && told,
+              "Print did not take a file that holds no page setup as none, or did not say that "
+              "it could not save over it");
+    }
+    Check(file.readAll() == bytes, "Print changed the print-settings file");
 
-    confirmPageSetup();
-    const std::string loaded = setup.setupString();
-    RunPageSetup(setup);
-    Check(setup.setupString() == loaded, "a confirmed Page Setup changed the settings");
-    Check(file.readAll() == loaded, "Page Setup stored other settings than it holds");
-    Check(LoadPrintSettings(reloaded) && reloaded.setupString() == loaded,
-          "the stored settings load back to other ones");
+    answer(asked, notSaved);
+    const std::string expected =
+        ours ? setup.setupString() : platform::PrinterSetup().setupString();
+    RunPageSetup(setup, told);
+    Check(asked.pageSetups == 1 && asked.messages == 0,
+          "Page Setup asked other than its dialog, or said again what the user was told");
+    Check(setup.setupString() == expected, "Page Setup started from other settings");
+    if (!ours) {
+        Check(file.readAll() == bytes, "Page Setup saved over a file that holds no page setup");
+        return 0;
+    }
+    Check(file.readAll() == expected, "Page Setup stored other settings than it holds");
+    fuzzsupport::StartPlatform();
+    bool toldAgain = false;
+    LoadPrintSettings(reloaded, toldAgain);
+    Check(reloaded.setupString() == expected, "the stored settings load back to other ones");
     return 0;
 }

@@ -228,18 +228,6 @@ TEST_F(PrintTest, PageSetupStoresAConfirmedDialogOnly)
     EXPECT_EQ(TempDir::read(settingsPath()), main().p.setupString());
 }
 
-TEST_F(PrintTest, AnUnreadableSettingsFileIsReportedAndChangesNothing)
-{
-    std::filesystem::create_directory(settingsPath());
-    main().p.setSetupString(kWholeA4);
-    ModalScript script;
-    script.message("Problem with file ...");
-    main()._FilePageSetup_Action();
-    EXPECT_EQ(main().p.setupString(), kWholeA4);
-    script.message("Sorry something went wrong with printing");
-    main()._FilePrint_Action();
-}
-
 TEST_F(PrintTest, AZeroWeightAveragePrintsWithoutFault)
 {
     testsupport::LoadDocument(main(), {{"Issue"}});
