@@ -97,11 +97,11 @@ TEST_P(CopyOfferTest, IsFoundOnlyWhileItsFileIsNotWhole)
     ASSERT_TRUE(killedWriting(path, other, bytes, c.killedInTheFile));
     const std::string left = TempDir::read(path);
     if (c.killedInTheFile) {
-        ASSERT_NE(left, old);
+        ASSERT_TRUE(left != old) << "the file was not written";
         ASSERT_EQ(left.substr(0, 1000), bytes.substr(0, 1000)) << "part new";
         ASSERT_EQ(left.substr(left.size() - 1000), old.substr(old.size() - 1000)) << "part old";
     } else {
-        ASSERT_EQ(left, old);
+        ASSERT_TRUE(left == old) << "the file was written";
     }
     switch (c.then) {
     case Then::LeftAsItIs:
@@ -129,7 +129,7 @@ TEST_P(CopyOfferTest, IsFoundOnlyWhileItsFileIsNotWhole)
     EXPECT_EQ(save.copy().parent().absolutePath(), copies);
     EXPECT_NE(save.copy().name().find("other name.dat"), std::string::npos)
         << save.copy().name() << " does not tell whose copy it is";
-    EXPECT_EQ(TempDir::read(save.copy().absolutePath()), old);
+    EXPECT_TRUE(TempDir::read(save.copy().absolutePath()) == old) << "the copy is not the old file";
     EXPECT_TRUE(save.isOf(File(other)));
     if (c.then != Then::IsRemoved) {
         EXPECT_TRUE(save.isOf(File(path))) << "the same file under its other name";
@@ -137,7 +137,7 @@ TEST_P(CopyOfferTest, IsFoundOnlyWhileItsFileIsNotWhole)
     EXPECT_FALSE(save.isOf(File(dir.file("elsewhere.dat"))));
 
     ASSERT_TRUE(save.putBack());
-    EXPECT_EQ(TempDir::read(other), old);
+    EXPECT_TRUE(TempDir::read(other) == old) << "not put back";
     EXPECT_EQ(namesIn(copies), std::vector<std::string>{});
     EXPECT_TRUE(UnfinishedSave::find().empty());
 }
@@ -159,7 +159,7 @@ TEST_F(UnfinishedSaveTest, ForgettingACopyKeepsTheFileAsItIs)
     std::vector<UnfinishedSave> found = UnfinishedSave::find();
     ASSERT_EQ(found.size(), 1u);
     ASSERT_TRUE(found.front().forget());
-    EXPECT_EQ(TempDir::read(path), left);
+    EXPECT_TRUE(TempDir::read(path) == left) << "the file was changed";
     EXPECT_EQ(namesIn(copies), std::vector<std::string>{});
     EXPECT_TRUE(UnfinishedSave::find().empty());
 }
@@ -193,7 +193,7 @@ TEST(UnfinishedSaveInFolderTest, AFileInAFolderThatTakesNoNewFileIsKeptWhole)
     TempDir::write(path, old);
     ASSERT_EQ(chown(path.c_str(), testsupport::kNobody, testsupport::kNogroup), 0);
     ASSERT_TRUE(killedWriting(path, path, numberedLines("new", 150000), true, true));
-    ASSERT_NE(TempDir::read(path), old);
+    ASSERT_TRUE(TempDir::read(path) != old) << "the file was not written";
 
     const int result = testsupport::RunAsNobody([&] {
         std::vector<UnfinishedSave> found = UnfinishedSave::find();
@@ -204,7 +204,7 @@ TEST(UnfinishedSaveInFolderTest, AFileInAFolderThatTakesNoNewFileIsKeptWhole)
         return found.front().putBack() && UnfinishedSave::find().empty() ? 0 : 3;
     });
     EXPECT_EQ(result, 0) << "1: no copy found, 2: the copy is not the old file, 3: not put back";
-    EXPECT_EQ(TempDir::read(path), old);
+    EXPECT_TRUE(TempDir::read(path) == old) << "not the old file";
     EXPECT_EQ(dir.names(), std::vector<std::string>{"data.dat"});
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -221,7 +221,7 @@ TEST_F(UnfinishedSaveTest, WithoutACopyTheFileIsNotRewritten)
     const bool written = File(other).writeAll(bytes);
     setenv("XDG_STATE_HOME", own.c_str(), 1);
     EXPECT_FALSE(written);
-    EXPECT_EQ(TempDir::read(path), old);
+    EXPECT_TRUE(TempDir::read(path) == old) << "the file was written";
 }
 
 } // namespace
