@@ -2,7 +2,8 @@
 
 // The texts the program's messages and questions show: that a command failed, what a file
 // that was read lacked or held beyond the document, the limit of players, the screen too small,
-// and the question before Save writes over a file another program changed. Each is written
+// the question before Save writes over a file another program changed, and the offer of the
+// copy that a save cut off left. Each is written
 // here once and shown near the command that shows it: the platform only reports what went
 // wrong.
 
@@ -79,6 +80,37 @@ inline constexpr const char* ChangedOnDiskExplanation =
     "document as it is, unsaved.";
 inline constexpr const char* ChangedOnDiskReplace = "Replace";
 inline constexpr const char* ChangedOnDiskKeep = "No";
+
+/// Start-up, and Open before it reads a file: a save that rewrote a file in place was cut off
+/// (the program killed, the machine stopped) and left the file part new and part old, with a
+/// whole copy of the document as it was before. The question, its explanation and its three
+/// answers; "Later" (also Escape and the close box) leaves both files for the next start.
+inline std::string UnfinishedSave(const std::string& documentPath)
+{
+    return "The last save of \"" + documentPath +
+           "\" was cut off before it finished: the file may hold part of the new document and "
+           "part of the old.";
+}
+inline std::string UnfinishedSaveExplanation(const std::string& copyPath)
+{
+    return "A whole copy of the document as it was before that save is kept in \"" + copyPath +
+           "\". \"Put Back\" puts the copy in the file's place. \"Keep File\" leaves the file "
+           "as it is and deletes the copy. \"Later\" leaves both and asks again next time.";
+}
+inline constexpr const char* UnfinishedSavePutBack = "Put Back";
+inline constexpr const char* UnfinishedSaveKeepFile = "Keep File";
+inline constexpr const char* UnfinishedSaveLater = "Later";
+/// The copy could not be put back, or not deleted: both files stay as they are, and the next
+/// start asks again.
+inline std::string CopyNotPutBack(const std::string& documentPath)
+{
+    return "The copy could not be put back: \"" + documentPath +
+           "\" is as it was, and the copy is kept until the next start.";
+}
+inline std::string CopyNotDeleted(const std::string& copyPath)
+{
+    return "The copy \"" + copyPath + "\" could not be deleted: the next start will ask again.";
+}
 
 /// The sliders window, closed other than by its "Close" button while it holds positions not yet
 /// kept: the question, its explanation and its three answers.

@@ -210,9 +210,8 @@ public:
     bool OpenTheLot(bool atStartUp);
     /// Writes the document to `f`, which is then the file last used and the one whose changes by
     /// other programs Save looks for; false (after telling the user) when the file could not be
-    /// written, which leaves FileChanged and the old file as they were (see
-    /// platform::File::writeAll for the one case it cannot cover: the program killed while it
-    /// rewrites a file in place).
+    /// written, which leaves FileChanged and the old file as they were (a program killed while
+    /// it rewrites a file in place leaves a whole copy of the old one: OfferUnfinishedSaves).
     bool WriteTheLot(const platform::File& f);
     /// Save As: asks for a file and writes it; once written, the title names it.
     void SaveTheLot();
@@ -224,6 +223,11 @@ public:
     bool MayReplace(const platform::File& f);
     /// Closes the associated database, if one is attached.
     void CloseDatabase();
+    // What saves cut off left: app/frmMain_unfinished.cpp.
+    /// Offers each save that was cut off in the middle of rewriting its file (only that of
+    /// `only`, when given): the copy of the document as it was before is put back, or deleted
+    /// with the file kept as it is, or both are left for the next time ("Later", Escape).
+    void OfferUnfinishedSaves(const platform::File* only = nullptr);
 
     // --- The window's layout, its buttons and its title: app/frmMain.cpp ---
     /// Keeps the colour legend, its labels and the average clear of the view buttons: beside

@@ -43,6 +43,9 @@ bool frmMain::OpenTheLot(bool atStartUp)
         return false;
     }
 
+    // A save of this file that was cut off is offered before the file is read.
+    OfferUnfinishedSaves(&*chosen);
+
     // Taken before the file is read: a change made while it is read then counts as a change
     // since, and Save asks before it writes over it.
     const std::optional<platform::FileStamp> stamp = chosen->stamp();

@@ -55,6 +55,10 @@ void frmMain::Event_Open()
     CreateSwingometerHidden();
     Swinging = false;
 
+    // Before any file is opened: a save cut off by the end of an earlier run left a file that
+    // may not be whole.
+    OfferUnfinishedSaves();
+
     question.icon = 3;
     question.title = "Starting up ...";
     question.actionButton.caption = "Open existing";

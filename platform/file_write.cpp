@@ -1,9 +1,11 @@
 // Writing a whole file: through a temporary file beside it that takes the old file's place only
-// when complete, or in place, keeping the old bytes to put back, where the folder lets no new
-// file be made.
+// when complete, or in place, keeping the old bytes to put back and a whole copy of them on the
+// disk, where the file has other names or the folder lets no new file be made.
 
 #include "platform/files.h"
 
+#include "platform/internal/file_write_p.h"
+#include "platform/internal/save_copy_p.h"
 #include "platform/internal/services_p.h"
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <climits>
 #include <cstdlib>
 #include <optional>
-#include <random>
 #include <string>
 #include <utility>
 
@@ -19,16 +20,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace platform::detail {
 
-namespace {
-
-using detail::services;
-
-// Every byte at `offset`, across short writes and interrupted calls. A disk that takes part of
-// the bytes and then fails is a failure, whatever part made it.
 bool writeFully(int fd, std::string_view bytes, off_t offset)
 {
+    // A disk that takes part of the bytes and then fails is a failure, whatever part made it.
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = services().pwrite(fd, bytes.data() + done, bytes.size() - done,
@@ -42,10 +38,10 @@ bool writeFully(int fd, std::string_view bytes, off_t offset)
     return true;
 }
 
-// The bytes must be on the disk before the file counts as written: a full disk, or a device
-// that fails, may only show here.
 bool syncToDisk(int fd)
 {
+    // The bytes must be on the disk before the file counts as written: a full disk, or a
+    // device that fails, may only show here.
     int result;
     do
         result = services().fsync(fd);
@@ -53,16 +49,25 @@ bool syncToDisk(int fd)
     return result == 0;
 }
 
+bool closeFile(int fd)
+{
+    // Some file systems report a failed write only here.
+    return services().close(fd) == 0 || errno == EINTR;
+}
+
+std::pair<std::string, std::string> splitPath(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {".", path};
+    return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+namespace {
+
 bool renameOver(int folder, const std::string& from, const std::string& to)
 {
     return services().renameat(folder, from.c_str(), to.c_str()) == 0;
-}
-
-// Closes the file and says whether the close, too, went well: some file systems report a
-// failed write only here.
-bool closeFile(int fd)
-{
-    return services().close(fd) == 0 || errno == EINTR;
 }
 
 // The folder may let this process write a file that it lets it neither make nor replace.
@@ -70,31 +75,6 @@ bool isRefusedByFolder(int error)
 {
     return error == EACCES || error == EPERM;
 }
-
-// A new file in the folder open as `folder`, made for this write alone, with the permissions
-// it is created with. Its name is short and fixed in length, so that it fits wherever the
-// file it stands in for does, however long that one's name; -1 with errno when none can be
-// made.
-int makeTemporary(int folder, mode_t mode, std::string& name)
-{
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = ".kestrix-";
-        for (int i = 0; i < 6; ++i)
-            name += kLetters[pick(random)];
-        const int fd =
-            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-enum class Outcome { Written, Failed, FolderRefused };
 
 // The temporary file takes the old file's owner, group and permissions before it takes its
 // place. Giving a file away takes root, so another user's file becomes this user's; its group
@@ -107,20 +87,14 @@ void takeOwnerAndMode(int fd, const struct stat& old)
     (void)::fchmod(fd, old.st_mode & 07777);
 }
 
-// A path's folder and its last name; the folder of a bare name is the current one.
-std::pair<std::string, std::string> splitPath(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {".", path};
-    return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
-}
+} // namespace
 
 // The temporary file and the rename go through the folder itself, by the file's name within
 // it, so that only the names count against the system's limits, not the length of the path.
-Outcome writeThroughTemporary(const std::string& target, const struct stat* old,
-                              std::string_view bytes)
+TemporaryOutcome writeThroughTemporary(const std::string& target, const struct stat* old,
+                                       std::string_view bytes)
 {
+    using Outcome = TemporaryOutcome;
     const auto [folderPath, name] = splitPath(target);
     const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
@@ -134,6 +108,9 @@ Outcome writeThroughTemporary(const std::string& target, const struct stat* old,
         (void)::close(folder);
         return isRefusedByFolder(error) ? Outcome::FolderRefused : Outcome::Failed;
     }
+    // Temporary files that writes killed before they finished would stay in the folder for
+    // good; this one is locked, and so is every other that a running write holds.
+    removeAbandonedTemporaries(folder);
     bool written = writeFully(fd, bytes, 0) && syncToDisk(fd);
     if (written && old)
         takeOwnerAndMode(fd, *old);
@@ -151,6 +128,8 @@ Outcome writeThroughTemporary(const std::string& target, const struct stat* old,
     // even where it lets others write it.
     return written && isRefusedByFolder(error) ? Outcome::FolderRefused : Outcome::Failed;
 }
+
+namespace {
 
 // The whole content of an open file, read from its start; nothing when a read fails or the
 // file is larger than `limit`.
@@ -203,28 +182,31 @@ bool reserve(int fd, size_t size, size_t oldSize)
 // may have overwritten, the old length, and the tail that cutting the file to the new length
 // took away. Each step is tried whatever the one before it did, so that as much of the old
 // file comes back as the disk lets; bytes past the new content were never touched unless the
-// file was cut.
-void putBack(int fd, std::string_view old, size_t newSize, bool cut)
+// file was cut. True when every step went through and the file is the old one again.
+bool putBack(int fd, std::string_view old, size_t newSize, bool cut)
 {
     const size_t overwritten = std::min(old.size(), newSize);
-    (void)writeFully(fd, old.substr(0, overwritten), 0);
+    bool whole = writeFully(fd, old.substr(0, overwritten), 0);
     if (cut)
-        (void)writeFully(fd, old.substr(overwritten), static_cast<off_t>(overwritten));
+        whole = writeFully(fd, old.substr(overwritten), static_cast<off_t>(overwritten)) && whole;
     if (newSize > old.size())
-        (void)resize(fd, old.size());
-    (void)syncToDisk(fd);
+        whole = resize(fd, old.size()) && whole;
+    return syncToDisk(fd) && whole;
 }
 
 /// The most of an old file that a write in place keeps in memory to put back.
 constexpr size_t kMostKeptInPlace = 256u * 1024 * 1024;
 
-// Writing the file itself, where the folder lets this user write the file but not make a file
-// beside it or replace it. It keeps the file's owner, group and permissions by itself. The new
-// size is reserved first, and the old bytes are kept in memory and written back when a later
-// write, the new length or the sync fails, so that a failure the program sees leaves the old
-// file as it was. What it still gives up beside the temporary file: a process killed, or a
-// machine that stops, in the middle of it leaves the file part new and part old; and an old
-// file that cannot be read, or is too large to keep, is not written at all.
+// Writing the file itself, where it has other names, or the folder lets this user write the
+// file but not make a file beside it or replace it. It keeps the file's owner, group and
+// permissions by itself. Before a byte of the file changes, its old bytes are written whole to
+// a copy of their own and synced (save_copy_p.h), so that a process killed, or a machine that
+// stops, in the middle of the rewrite leaves the old document whole in the copy for the next
+// start to offer; the copy goes once the new bytes are on the disk. The new size is reserved
+// first, and the old bytes are also kept in memory and written back when a later write, the
+// new length or the sync fails, so that a failure the program sees leaves the old file as it
+// was, and the copy goes then too. An old file that cannot be read, or is too large to keep,
+// or whose copy cannot be made, is not written at all.
 bool writeInPlace(const std::string& target, std::string_view bytes)
 {
     // An existing file only: one that the folder lets nobody make here is not made either.
@@ -237,8 +219,14 @@ bool writeInPlace(const std::string& target, std::string_view bytes)
         return false;
     }
     const std::optional<std::string> old = readWhole(fd, kMostKeptInPlace);
-    if (!old || !reserve(fd, bytes.size(), old->size())) {
+    std::optional<SaveCopy> copy =
+        old ? SaveCopy::make(target, *old, bytes) : std::optional<SaveCopy>();
+    if (!copy || !reserve(fd, bytes.size(), old->size())) {
+        const int error = errno;
+        if (copy)
+            copy->remove();
         (void)closeFile(fd);
+        errno = error;
         return false;
     }
     // The old length goes only once every new byte is in: until then the tail beyond the new
@@ -249,12 +237,17 @@ bool writeInPlace(const std::string& target, std::string_view bytes)
                          (!shorter || (cut = resize(fd, bytes.size()))) && syncToDisk(fd);
     if (!written) {
         const int error = errno;
-        putBack(fd, *old, bytes.size(), cut);
+        // A file that could not be made the old one again keeps its copy, for the next start.
+        if (putBack(fd, *old, bytes.size(), cut))
+            copy->remove();
         (void)closeFile(fd);
         errno = error;
         return false;
     }
-    return closeFile(fd);
+    if (!closeFile(fd))
+        return false;
+    copy->remove();
+    return true;
 }
 
 } // namespace
@@ -287,13 +280,17 @@ std::optional<std::string> followLinks(std::string path)
 
 } // namespace
 
+} // namespace platform::detail
+
+namespace platform {
+
 bool File::writeAll(std::string_view bytes) const
 {
     if (mPath.empty())
         return false;
     // A link writes the file it leads to, also one it names that is not made yet, and stays a
     // link.
-    const std::optional<std::string> target = followLinks(mPath);
+    const std::optional<std::string> target = detail::followLinks(mPath);
     if (!target)
         return false;
     struct stat old {};
@@ -309,16 +306,16 @@ bool File::writeAll(std::string_view bytes) const
     // Every name of a file with more than one must show what was written: it is written in
     // place.
     if (exists && old.st_nlink > 1)
-        return writeInPlace(*target, bytes);
-    switch (writeThroughTemporary(*target, exists ? &old : nullptr, bytes)) {
-    case Outcome::Written:
+        return detail::writeInPlace(*target, bytes);
+    switch (detail::writeThroughTemporary(*target, exists ? &old : nullptr, bytes)) {
+    case detail::TemporaryOutcome::Written:
         return true;
-    case Outcome::Failed:
+    case detail::TemporaryOutcome::Failed:
         return false;
-    case Outcome::FolderRefused:
+    case detail::TemporaryOutcome::FolderRefused:
         break;
     }
-    return exists && writeInPlace(*target, bytes);
+    return exists && detail::writeInPlace(*target, bytes);
 }
 
 } // namespace platform

@@ -68,10 +68,17 @@ public:
     ///
     /// Where the folder lets this user write the file but neither make a file beside it nor
     /// replace it (a folder of someone else's, a shared sticky folder), the file itself is
-    /// rewritten: its new size is reserved first, and its old bytes are kept and put back when
-    /// a write or the sync fails, so that a failure still leaves it as it was. Only a process
-    /// killed, or a machine stopped, in the middle of that rewrite leaves the file part new
-    /// and part old. Returns false on any failure.
+    /// rewritten: first its old bytes are written whole to a copy in the user's state folder
+    /// and synced (a file whose copy cannot be made is not written), then its new size is
+    /// reserved, and its old bytes are put back when a write or the sync fails, so that a
+    /// failure still leaves it as it was. A process killed, or a machine stopped, in the middle
+    /// of that rewrite leaves the file part new and part old, and the copy whole, for the next
+    /// start to find (platform/unfinished_save.h); a write that finished removes its copy.
+    ///
+    /// The temporary file is held locked while it is written. A temporary file that a write
+    /// killed before it finished left in the folder is removed by the next write there; one
+    /// that a running write holds is not, nor any file of another name or another user.
+    /// Returns false on any failure.
     [[nodiscard]] bool writeAll(std::string_view bytes) const;
 
     /// What tells this file's content on the disk apart from another: which file the name

@@ -9,6 +9,8 @@
 #include "platform/values.h"
 
 #include <stdexcept>
+
+#include <sys/stat.h>
 #include <utility>
 
 namespace platform::testing {
@@ -40,17 +42,23 @@ PageDrawingFault::~PageDrawingFault()
     testServices().pageDrawingFault.reset();
 }
 
-FileWriteFault::FileWriteFault(Step step)
+FileWriteFault::FileWriteFault(Step step, const std::string& onlyFile)
 {
     using WriteFault = TestServices::WriteFault;
-    testServices().writeFault = step == Step::ShortWrite ? WriteFault::ShortWrite
-                                : step == Step::Sync     ? WriteFault::Sync
-                                                         : WriteFault::Rename;
+    TestServices& services = testServices();
+    services.writeFault = step == Step::ShortWrite ? WriteFault::ShortWrite
+                          : step == Step::Sync     ? WriteFault::Sync
+                          : step == Step::Rename   ? WriteFault::Rename
+                                                   : WriteFault::Kill;
+    struct stat st {};
+    if (!onlyFile.empty() && ::stat(onlyFile.c_str(), &st) == 0)
+        services.writeFaultFile = std::make_pair(st.st_dev, st.st_ino);
 }
 
 FileWriteFault::~FileWriteFault()
 {
     testServices().writeFault = TestServices::WriteFault::None;
+    testServices().writeFaultFile.reset();
 }
 
 FileReadFault::FileReadFault(uint64_t afterBytes)

@@ -28,10 +28,19 @@ void seedRandom(unsigned long seed);
 /// or a rename that cannot put the new file in place. The fault strikes each open file once:
 /// the same file's later writes and syncs (a write in place putting its old bytes back) go
 /// through, as they do on a disk whose room for them was taken already.
+///
+/// Kill is no fault of the disk but the end of the process in the middle of a write, as a
+/// person or the system killing it from outside would: the write takes half the bytes, and
+/// then the process dies of SIGKILL, with nothing of its own run after. A test lets it strike
+/// in a child process.
+///
+/// Given `onlyFile`, an existing file, the fault strikes only the writes and syncs of that file
+/// (whichever name they reach it by) and the renames over it, and every other file is written
+/// as usual.
 class FileWriteFault {
 public:
-    enum class Step { ShortWrite, Sync, Rename };
-    explicit FileWriteFault(Step step);
+    enum class Step { ShortWrite, Sync, Rename, Kill };
+    explicit FileWriteFault(Step step, const std::string& onlyFile = {});
     ~FileWriteFault();
     FileWriteFault(const FileWriteFault&) = delete;
     FileWriteFault& operator=(const FileWriteFault&) = delete;

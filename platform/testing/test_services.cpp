@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -86,9 +90,21 @@ ssize_t TestServices::pread(int fd, void* into, size_t size, off_t offset)
     return countRead(fd, SystemServices::pread(fd, into, static_cast<size_t>(allowed), offset));
 }
 
+bool TestServices::faultStrikes(int fd) const
+{
+    if (!writeFaultFile)
+        return true;
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && std::make_pair(st.st_dev, st.st_ino) == *writeFaultFile;
+}
+
 ssize_t TestServices::pwrite(int fd, const void* bytes, size_t size, off_t offset)
 {
-    if (writeFault == WriteFault::ShortWrite) {
+    if (writeFault == WriteFault::Kill && faultStrikes(fd)) {
+        (void)SystemServices::pwrite(fd, bytes, size > 1 ? size / 2 : size, offset);
+        ::raise(SIGKILL);
+    }
+    if (writeFault == WriteFault::ShortWrite && faultStrikes(fd)) {
         std::lock_guard lock(mFilesMutex);
         OpenFile& file = mFiles[fd];
         if (!file.struck) {
@@ -106,7 +122,7 @@ ssize_t TestServices::pwrite(int fd, const void* bytes, size_t size, off_t offse
 
 int TestServices::fsync(int fd)
 {
-    if (writeFault == WriteFault::Sync) {
+    if (writeFault == WriteFault::Sync && faultStrikes(fd)) {
         std::lock_guard lock(mFilesMutex);
         OpenFile& file = mFiles[fd];
         if (!file.syncStruck) {
@@ -120,7 +136,11 @@ int TestServices::fsync(int fd)
 
 int TestServices::renameat(int folder, const char* from, const char* to)
 {
-    if (writeFault == WriteFault::Rename) {
+    struct stat over {};
+    const bool strikes =
+        !writeFaultFile || (::fstatat(folder, to, &over, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            std::make_pair(over.st_dev, over.st_ino) == *writeFaultFile);
+    if (writeFault == WriteFault::Rename && strikes) {
         errno = EIO;
         return -1;
     }

@@ -14,6 +14,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+
+#include <sys/types.h>
 
 namespace platform::testing {
 
@@ -36,8 +39,10 @@ public:
     /// Answers every modal in the person's place while set.
     ModalHandler modalHandler;
 
-    enum class WriteFault { None, ShortWrite, Sync, Rename };
+    enum class WriteFault { None, ShortWrite, Sync, Rename, Kill };
     WriteFault writeFault = WriteFault::None;
+    /// The one file (device, inode) the write fault strikes, when not every file.
+    std::optional<std::pair<dev_t, ino_t>> writeFaultFile;
     /// Reads fail once this many bytes of a file were read.
     std::optional<uint64_t> readFailsAfter;
 
@@ -64,6 +69,8 @@ private:
     std::mutex mFilesMutex;
 
     ssize_t allowedRead(int fd, size_t size);
+    /// Whether the write fault strikes the open file `fd`.
+    bool faultStrikes(int fd) const;
     ssize_t countRead(int fd, ssize_t got);
 };
 

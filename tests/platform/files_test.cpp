@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/unfinished_save.h"
 
 #include "platform/testing.h"
 
@@ -504,13 +505,17 @@ TEST(FileTest, AFileWithASecondHardLinkIsWrittenUnderEveryName)
     EXPECT_EQ(TempDir::read(other), "new content\n");
     EXPECT_EQ(statOf(other).st_ino, inode);
     EXPECT_EQ(statOf(path).st_nlink, 2u);
+    // The copy kept while the file was rewritten went once the new content was on the disk.
+    const std::string copies = platform::UnfinishedSave::copiesFolder()->absolutePath();
+    EXPECT_EQ(TempDir::names(copies), std::vector<std::string>{});
 
     {
-        const FileWriteFault fault(FileWriteFault::Step::ShortWrite);
+        const FileWriteFault fault(FileWriteFault::Step::ShortWrite, path);
         EXPECT_FALSE(File(other).writeAll(std::string(5000, 'n')));
     }
     EXPECT_EQ(TempDir::read(path), "new content\n");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"data.dat", "other name.dat"}));
+    EXPECT_EQ(TempDir::names(copies), std::vector<std::string>{});
 }
 
 // A symbolic link writes the file it leads to and stays a link, also when that file is not
@@ -673,7 +678,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  false}));
 
 // Each step of a write that can fail, made to fail: the write is a failure, and where the old
-// file could be kept it is kept whole, with nothing left beside it.
+// file could be kept it is kept whole, with nothing left beside it, nor a copy of it elsewhere.
 struct FaultCase {
     const char* what;
     FileWriteFault::Step step;
@@ -681,7 +686,21 @@ struct FaultCase {
     bool inPlace; ///< nobody writes its own file in root's folder
     bool written;
     bool longerOld = false; ///< the old file is longer than the new content, which cuts it
+    /// In place, the fault strikes the first file written, the copy of the old one, rather
+    /// than the file itself.
+    bool strikesCopy = false;
 };
+
+// What is in nobody's folder of copies that writes in place keep.
+std::vector<std::string> nobodysCopies()
+{
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const std::string own = state ? state : "";
+    setenv("XDG_STATE_HOME", testsupport::NobodysStateFolder().c_str(), 1);
+    const std::string folder = platform::UnfinishedSave::copiesFolder()->absolutePath();
+    setenv("XDG_STATE_HOME", own.c_str(), 1);
+    return std::filesystem::exists(folder) ? TempDir::names(folder) : std::vector<std::string>{};
+}
 
 void PrintTo(const FaultCase& c, std::ostream* os)
 {
@@ -705,7 +724,7 @@ TEST_P(WriteFaultTest, IsReportedAndKeepsWhatItCan)
     const std::string bytes(5000, 'n');
     bool written = false;
     {
-        const FileWriteFault fault(c.step);
+        const FileWriteFault fault(c.step, c.inPlace && !c.strikesCopy ? path : std::string());
         if (c.inPlace) {
             const int result = RunAsNobody([&] { return File(path).writeAll(bytes) ? 0 : 1; });
             ASSERT_NE(result, -1);
@@ -725,6 +744,9 @@ TEST_P(WriteFaultTest, IsReportedAndKeepsWhatItCan)
         if (c.oldFile) {
             EXPECT_EQ(TempDir::read(path), old);
         }
+    }
+    if (c.inPlace) {
+        EXPECT_EQ(nobodysCopies(), std::vector<std::string>{});
     }
     // Once the fault is gone, the same write goes through.
     EXPECT_TRUE(File(path).writeAll("after\n"));
@@ -746,7 +768,11 @@ INSTANTIATE_TEST_SUITE_P(
                   false, true},
         FaultCase{"rename over a file", FileWriteFault::Step::Rename, true, false, false},
         FaultCase{"rename of a new file", FileWriteFault::Step::Rename, false, false, false},
-        FaultCase{"in place needs no rename", FileWriteFault::Step::Rename, true, true, true}));
+        FaultCase{"in place needs no rename", FileWriteFault::Step::Rename, true, true, true},
+        FaultCase{"short write of the copy kept in place", FileWriteFault::Step::ShortWrite, true,
+                  true, false, false, true},
+        FaultCase{"sync of the copy kept in place", FileWriteFault::Step::Sync, true, true, false,
+                  false, true}));
 
 // A write in place that the file-size limit stops, as nobody writing their own file in root's
 // folder: a failure, not a success and not the end of the program, and the old file stays

@@ -239,6 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, PdfWriteFaultTest,
                              case FileWriteFault::Step::Sync:
                                  return "Sync";
                              case FileWriteFault::Step::Rename:
+                             case FileWriteFault::Step::Kill:
                                  break;
                              }
                              return "Rename";
