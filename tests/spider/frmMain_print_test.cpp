@@ -291,15 +291,19 @@ TEST_F(MapEdgeTest, BoxesByTheMapsEdgesAreWholeInTheSavedPictureAboveTheLegend)
         EXPECT_EQ(countColour(saved, fillOf(i)), wholeFill(i, saved.width(), saved.height()))
             << main().Player[i].Name << ": its whole box is in the picture";
 
+    // The legend's solid pixels: its colour block and frame, and the caption's fully inked
+    // ones (the edges of its letters blend with whatever line runs under them).
     platform::Picture legend(saved.width(), saved.height());
     legend.graphics().setForeColor({255, 255, 255});
     legend.graphics().fillRect(0, 0, saved.width(), saved.height());
     DrawPageLegend(legend.graphics());
     int lost = 0;
     for (int32_t y = saved.height() - kPageLegendHeight; y < saved.height(); ++y)
-        for (int32_t x = 0; x < saved.width(); ++x)
-            lost += legend.pixel(x, y) != platform::Color{255, 255, 255} &&
-                    saved.pixel(x, y) != legend.pixel(x, y);
+        for (int32_t x = 0; x < saved.width(); ++x) {
+            const platform::Color c = legend.pixel(x, y);
+            const bool solid = c == platform::Color{0, 0, 0} || c.b == 0;
+            lost += solid && saved.pixel(x, y) != c;
+        }
     EXPECT_EQ(lost, 0) << "pixels of the legend or its caption missing";
 }
 
