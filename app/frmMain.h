@@ -161,6 +161,12 @@ public:
     /// top edge when it is larger). Whatever the corner stored, from a file or a window of
     /// another size, the box is seen whole; the stored corner is left as it is.
     platform::Rect BoxOnCanvas(const ::Player& p) const;
+    /// The rule that keeps a box whole on whatever it is drawn on: `box` moved as little as it
+    /// takes to lie within an area of areaWidth by areaHeight from (0, 0), against its left or
+    /// top edge when it is larger. The canvas, the printed page and the picture each give their
+    /// own area.
+    static platform::Rect KeptWithin(const platform::Rect& box, int32_t areaWidth,
+                                     int32_t areaHeight);
     /// How far BoxOnCanvas moved the box of `p` from its mapped corner, in pixels; its lines
     /// end at its centre moved as far.
     std::pair<int32_t, int32_t> ShiftOnCanvas(const ::Player& p) const;

@@ -8,6 +8,7 @@
 
 #include "platform/graphics.h"
 #include "platform/values.h"
+#include "platform/window.h"
 
 #include <algorithm>
 #include <array>
@@ -50,6 +51,9 @@ public:
     {
         if (target == SpiderTarget::Screen)
             w.SetMapping(W, H);
+        // The boxes are kept on the canvas, or on the page or picture above the legend's band.
+        areaWidth = W;
+        areaHeight = target == SpiderTarget::Screen ? H : H - kPageLegendHeight;
         if (target != SpiderTarget::Picture) {
             g.setForeColor(kWhite);
             g.fillRect(0, 0, W, H);
@@ -58,8 +62,8 @@ public:
         }
         if (w.NumPlayer >= 0) {
             const int32_t n = lastPlayer(w);
-            // The boxes are measured first: on the screen their sizes decide where they lie on
-            // the canvas, and the lines end where the boxes are.
+            // The boxes are measured first: their sizes decide where they lie on the drawing,
+            // and the lines end where the boxes are.
             measureBoxes(n);
             drawLinesToCentralIssue(n);
             drawLinks(n);
@@ -81,13 +85,15 @@ private:
     int32_t mapX(int32_t v) const { return target == SpiderTarget::Screen ? w.plotx(v) : v; }
     int32_t mapY(int32_t v) const { return target == SpiderTarget::Screen ? w.ploty(v) : v; }
 
-    // Where a player's lines end: its centre, moved as its box is moved onto the canvas.
+    // Where a player's lines end: its centre, moved as far as its box was moved to lie whole
+    // on the drawing.
     std::pair<int32_t, int32_t> lineEnd(int32_t i) const
     {
         const Player& p = w.Player[i];
-        const auto [dx, dy] = target == SpiderTarget::Screen ? boxShift[static_cast<size_t>(i)]
-                                                             : std::pair<int32_t, int32_t>{0, 0};
-        return {add(mapX(p.xcentre), dx), add(mapY(p.ycentre), dy)};
+        const platform::Rect& box = boxes[static_cast<size_t>(i)];
+        const double dx = static_cast<double>(box.left) - mapX(p.x);
+        const double dy = static_cast<double>(box.top) - mapY(p.y);
+        return {ToInt32(mapX(p.xcentre) + dx), ToInt32(mapY(p.ycentre) + dy)};
     }
 
     // Whether the pointer's button holds the player's box on the screen.
@@ -95,6 +101,8 @@ private:
 
     // Each box's width from its text, as drawBox writes it: the wider of the name and the
     // subtitle. The central issue's name is bold but on the picture, with an allowance for it.
+    // Then where the box lies: its corner mapped, and moved by the one rule that keeps boxes
+    // whole (the pointer finds the screen's boxes by the same rule).
     void measureBoxes(int32_t n)
     {
         for (int32_t i = 0; i <= n; ++i) {
@@ -109,8 +117,8 @@ private:
             nameWidth[static_cast<size_t>(i)] = measured(g, p.Name, boldName ? 1.05 : 1.0);
             p.Width =
                 std::max(nameWidth[static_cast<size_t>(i)], subtitleWidth[static_cast<size_t>(i)]);
-            if (target == SpiderTarget::Screen)
-                boxShift[static_cast<size_t>(i)] = w.ShiftOnCanvas(p);
+            boxes[static_cast<size_t>(i)] = frmMain::KeptWithin(
+                {mapX(p.x), mapY(p.y), p.Width, p.Height}, areaWidth, areaHeight);
         }
         g.setBold(false);
     }
@@ -206,15 +214,10 @@ private:
         const Player& p = w.Player[i];
         const int32_t ws = subtitleWidth[static_cast<size_t>(i)];
         const int32_t wn = nameWidth[static_cast<size_t>(i)];
-        // The corner is mapped, and kept on the canvas; the size and the text offsets are
-        // pixels, as the text is.
-        int32_t x = p.x;
-        int32_t y = p.y;
-        if (target == SpiderTarget::Screen) {
-            const platform::Rect box = w.BoxOnCanvas(p);
-            x = box.left;
-            y = box.top;
-        }
+        // The corner as measureBoxes placed it; the size and the text offsets are the
+        // surface's units, as the text is.
+        const int32_t x = boxes[static_cast<size_t>(i)].left;
+        const int32_t y = boxes[static_cast<size_t>(i)].top;
         g.setForeColor(fill);
         g.fillRoundRect(x, y, p.Width, p.Height, kArc, kArc);
         g.setForeColor(kBlack);
@@ -236,7 +239,9 @@ private:
     const SpiderTarget target;
     std::array<int32_t, kPlayerLimit + 1> nameWidth{};
     std::array<int32_t, kPlayerLimit + 1> subtitleWidth{};
-    std::array<std::pair<int32_t, int32_t>, kPlayerLimit + 1> boxShift{};
+    std::array<platform::Rect, kPlayerLimit + 1> boxes{};
+    int32_t areaWidth = 0;
+    int32_t areaHeight = 0;
 };
 
 } // namespace

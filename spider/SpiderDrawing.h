@@ -14,28 +14,33 @@ class Graphics;
 }
 
 /// Where the spider plot is drawn. Each target fixes the differences of its drawing:
-/// - Screen: mapped to W by H (the canvas's size), every box kept whole on it and its lines
-///   ending where it is, over a white background; pens of at
-///   most 10; player positions limited to -100..100 for the fill; `AverageColour` is a pass
-///   of its own; the central issue's name bold and measured with a 1.05 allowance; the legend
-///   canvas and the swing-o-meter are refreshed at the end.
+/// - Screen: mapped to W by H (the canvas's size) over a white background; pens of at most
+///   10; player positions limited to -100..100 for the fill; `AverageColour` is a pass of its
+///   own; the central issue's name bold and measured with a 1.05 allowance; the legend canvas
+///   and the swing-o-meter are refreshed at the end.
 /// - Page: model units drawn as they stand over a white background of W by H (the model
 ///   space: the printed page scales the whole drawing to fit); pens without a limit;
 ///   positions unlimited; the average worked out only for the central issue's fill; the
 ///   central issue's subtitle measured in bold too; nothing refreshed.
 /// - Picture: as the page, but with no background, and the central issue's name plain and
 ///   without the allowance.
-/// Everywhere a box is as wide and high as its text needs, in the surface's units.
+/// Everywhere a box is as wide and high as its text needs, in the surface's units, and is
+/// kept whole on the drawing by one rule (frmMain::KeptWithin): on the canvas, or on the page
+/// or picture above the page legend's band; its lines end at its centre moved with it.
 enum class SpiderTarget { Screen, Page, Picture };
 
-/// Draws the document of `w` on `g`. Writes back every player's measured `Width`, the mapping
-/// state (Screen) and `AverageColour` (Screen always; Page and Picture when the central issue
-/// is coloured by it). W and H are ignored for the picture.
+/// Draws the document of `w` on `g`, a drawing of W by H: the canvas, the page's drawing or
+/// the picture. Writes back every player's measured `Width`, the mapping state (Screen) and
+/// `AverageColour` (Screen always; Page and Picture when the central issue is coloured by it).
 void DrawSpiderPlot(frmMain& w, platform::Graphics& g, SpiderTarget target, int32_t W, int32_t H);
 
 /// The caption and colour legend along the bottom of the printed page and the picture, at
 /// fixed positions from the left, over whatever lies there; h is `g`'s height.
 void DrawPageLegend(platform::Graphics& g);
+
+/// The rows along the bottom of the page and the picture that the page legend draws on: its
+/// colour block, and the caption's text on the same baseline. No box is placed there.
+inline constexpr int32_t kPageLegendHeight = 15;
 
 /// The legend canvas of the main window: the colour bar, the marker at `AverageColour`
 /// limited to -100..100, and that limited value as the text of `stSwing`.

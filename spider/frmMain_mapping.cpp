@@ -76,13 +76,19 @@ int64_t keptWithin(int64_t at, int64_t size, int64_t extent)
 
 } // namespace
 
+platform::Rect frmMain::KeptWithin(const platform::Rect& box, int32_t areaWidth, int32_t areaHeight)
+{
+    // Both starts lie within 0..the area's extent, so they fit an Int32.
+    const int64_t left = keptWithin(box.left, box.width, areaWidth);
+    const int64_t top = keptWithin(box.top, box.height, areaHeight);
+    return {static_cast<int32_t>(left), static_cast<int32_t>(top), box.width, box.height};
+}
+
 platform::Rect frmMain::BoxOnCanvas(const ::Player& p) const
 {
     if (!(ScaleFactorx > 0) || !(ScaleFactorY > 0))
         return {p.x, p.y, p.Width, p.Height};
-    const int64_t left = keptWithin(plotx(p.x), p.Width, mMappedWidth);
-    const int64_t top = keptWithin(ploty(p.y), p.Height, mMappedHeight);
-    return {static_cast<int32_t>(left), static_cast<int32_t>(top), p.Width, p.Height};
+    return KeptWithin({plotx(p.x), ploty(p.y), p.Width, p.Height}, mMappedWidth, mMappedHeight);
 }
 
 std::pair<int32_t, int32_t> frmMain::ShiftOnCanvas(const ::Player& p) const

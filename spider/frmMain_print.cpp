@@ -59,7 +59,8 @@ void frmMain::_FilePrint_Action()
     {
         ScreenWidths screen(*this);
         // Drawn as the window at its design size shows it, and scaled as a whole to the page:
-        // every box keeps the width of its text and the legend lies whole along the bottom.
+        // every box keeps the width of its text and lies whole on the drawing, and the legend
+        // lies whole along the bottom.
         PrintPage(
             *page,
             [this](platform::Graphics& g) {
@@ -76,7 +77,7 @@ void frmMain::_FileSaveasPicture_Action()
     platform::Picture pic(Canvas1->width(), Canvas1->height());
     {
         ScreenWidths screen(*this);
-        DrawSpiderPlot(*this, pic.graphics(), SpiderTarget::Picture, 0, 0);
+        DrawSpiderPlot(*this, pic.graphics(), SpiderTarget::Picture, pic.width(), pic.height());
         DrawPageLegend(pic.graphics());
     }
     SavePictureFile(pic);

@@ -331,4 +331,41 @@ TEST_F(ResizeTest, ABoxDraggedPastTheCanvasEdgeIsStoredWholeOnIt)
     }
 }
 
+// A shorter window pulls the boxes at the map's bottom up onto its canvas. Their lines, to the
+// central issue and between linked players, end at the boxes where they are drawn: level with
+// them, not at the centres that the model keeps below the canvas's bottom edge.
+TEST_F(ResizeTest, TheLinesOfBoxesPulledOntoTheCanvasEndAtTheBoxesAsDrawn)
+{
+    // Three boxes of one height in a row along the bottom, each whole at the design size; the
+    // eastern one is linked to the western one only, so that a line of its own lies between
+    // them.
+    testsupport::LoadDocument(main(), {{"Issue", 0, 50, 60, 550},
+                                       {"Western", -40, 50, 300, 550},
+                                       {"Eastern", 40, 50, 550, 550, {}, false}});
+    main().Links[1][2] = main().Links[2][1] = 50;
+    waitForPaint();
+    resize(772, frmMain::kMinimumHeight);
+
+    const platform::Picture shown = pt::shownPixels(*main().Canvas1);
+    const platform::Color black{0, 0, 0};
+    const platform::Color white{255, 255, 255};
+    std::vector<platform::Rect> boxes;
+    for (int32_t i = 0; i <= 2; ++i) {
+        const Player& p = main().Player[i];
+        boxes.push_back(main().BoxOnCanvas(p));
+        ASSERT_LE(boxes.back().top + p.Height, main().Canvas1->height()) << p.Name;
+        ASSERT_LT(boxes.back().top + p.Height / 2, main().ploty(p.ycentre) - 8)
+            << p.Name << ": pulled up, well above where the model puts its centre";
+    }
+    // Between each pair of neighbouring boxes: the line at the boxes' middle row, and no line
+    // where the model's centres would put it.
+    const int32_t middle = boxes[0].top + main().Player[0].Height / 2;
+    for (size_t k = 0; k + 1 < boxes.size(); ++k) {
+        const int32_t x = (boxes[k].left + boxes[k].width + boxes[k + 1].left) / 2;
+        EXPECT_EQ(shown.pixel(x, middle), black) << "between boxes " << k << " and " << k + 1;
+        for (int32_t y = middle + 8; y < shown.height(); ++y)
+            EXPECT_EQ(shown.pixel(x, y), white) << "below the line at " << x << ", " << y;
+    }
+}
+
 } // namespace

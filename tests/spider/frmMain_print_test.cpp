@@ -158,6 +158,155 @@ TEST_P(WholePagePrintTest, EveryBoxHoldsItsTextAndTheLegendLiesWholeOnThePage)
     EXPECT_NEAR(printed->page.find("Ally")->xMin, fit.left + 110 * fit.scale, fit.scale);
 }
 
+// A map of ten players whose boxes reach past the model space's right and bottom edges: a long
+// name at model x 700, and a box at the map's bottom right, where the legend lies. Each of the
+// two has a colour no other box has.
+class MapEdgeTest : public PrintTest {
+protected:
+    static constexpr int32_t kHospital = 7;
+    static constexpr int32_t kHauliers = 9;
+
+    void SetUp() override
+    {
+        PrintTest::SetUp();
+        testsupport::LoadDocument(main(), {{"Issue", 0, 50, 353, 271},
+                                           {"Unions", -60, 80, 40, 60},
+                                           {"Chamber of Commerce", 30, 60, 250, 40},
+                                           {"Local press", -20, 40, 480, 90, "Weekly and daily"},
+                                           {"Council", 10, 70, 60, 200},
+                                           {"Patients group", 50, 60, 150, 400},
+                                           {"GP practices", -40, 50, 480, 200},
+                                           {"Hospital trust", 70, 90, 700, 300, "Acute services"},
+                                           {"Ambulance service", -10, 30, 520, 420},
+                                           {"Road hauliers", -70, 40, 650, 600, "Freight"},
+                                           {"Regulator", 20, 20, 300, 520}});
+        main().Links[kHospital][kHauliers] = main().Links[kHauliers][kHospital] = 60;
+        main().Links[3][kHospital] = main().Links[kHospital][3] = 30;
+    }
+
+    platform::Color fillOf(int32_t i) { return PositionColour(main().Player[i].Position); }
+
+    // How many pixels player i's fill covers in a picture of w by h with its box whole: alone
+    // in the middle, the central issue in a corner, and the page legend along the bottom.
+    int wholeFill(int32_t i, int32_t w, int32_t h)
+    {
+        const Document saved = main();
+        Document& d = main();
+        d.NumPlayer = 1;
+        d.Player[1] = saved.Player[i];
+        d.Player[1].x = 300;
+        d.Player[1].y = 250;
+        d.Player[0].x = 10;
+        d.Player[0].y = 10;
+        platform::Picture pic(w, h);
+        DrawSpiderPlot(main(), pic.graphics(), SpiderTarget::Picture, w, h);
+        DrawPageLegend(pic.graphics());
+        static_cast<Document&>(main()) = saved;
+        return countColour(pic, fillOf(i));
+    }
+
+    static int countColour(const platform::Picture& pic, platform::Color c)
+    {
+        int n = 0;
+        for (int32_t y = 0; y < pic.height(); ++y)
+            for (int32_t x = 0; x < pic.width(); ++x)
+                n += pic.pixel(x, y) == c ? 1 : 0;
+        return n;
+    }
+};
+
+class MapEdgePrintTest : public MapEdgeTest,
+                         public ::testing::WithParamInterface<testsupport::StandardPage> {};
+
+INSTANTIATE_TEST_SUITE_P(Pages, MapEdgePrintTest, ::testing::ValuesIn(testsupport::StandardPages()),
+                         testsupport::StandardPageName);
+
+TEST_P(MapEdgePrintTest, BoxesByTheMapsEdgesArePrintedWholeAboveTheLegend)
+{
+    ASSERT_TRUE(imagetools::hasTool("pdftotext"))
+        << imagetools::missingTool("pdftotext", "poppler-utils");
+    TempDir::write(settingsPath(), GetParam().setupString);
+    ModalScript script;
+    const auto printed = testsupport::ReadPrintedPdf(print(script), GetParam().setupString);
+    ASSERT_TRUE(printed);
+    const auto fit = printed->wholeDrawing(772, 624);
+    const double right = fit.left + 772 * fit.scale;
+    const double legendTop = fit.top + (624 - kPageLegendHeight) * fit.scale;
+
+    // Both lines of each box on the drawing, above the legend, inside the box's fill and
+    // outline: what lies beyond the drawing's edge is cut off.
+    struct Box {
+        int32_t player;
+        std::vector<const char*> words;
+    };
+    for (const Box& box : {Box{kHospital, {"Hospital", "trust", "Acute", "services"}},
+                           Box{kHauliers, {"Road", "hauliers", "Freight"}}}) {
+        for (const char* text : box.words) {
+            const auto word = printed->page.find(text);
+            ASSERT_TRUE(word) << text;
+            EXPECT_LE(word->xMax, right) << text << ": on the drawing";
+            EXPECT_LE(word->yMax, legendTop) << text << ": above the legend";
+        }
+        const auto last = printed->page.find(box.words[1]);
+        ASSERT_TRUE(last);
+        const double row = (last->yMin + last->yMax) / 2;
+        EXPECT_EQ(printed->at(last->xMax + 2, row), fillOf(box.player))
+            << box.words[1] << ": its box's fill right of it";
+        bool outline = false;
+        for (double x = last->xMax + 2; x < right && !outline; x += 0.25)
+            outline = printed->at(x, row) == platform::Color{0, 0, 0};
+        EXPECT_TRUE(outline) << box.words[1] << ": its box's right edge on the drawing";
+    }
+
+    // The legend and its caption whole along the bottom, over nothing of a box.
+    EXPECT_EQ(printed->wordsOffTheArea(), std::vector<std::string>{});
+    for (const char* word : {"Colour", "Kestrix", "Enemies", "Allies"}) {
+        const auto found = printed->page.find(word);
+        ASSERT_TRUE(found) << word;
+        EXPECT_LE(found->xMax, right) << word;
+        EXPECT_GE(found->yMin, legendTop - fit.scale) << word;
+    }
+    for (int32_t v : {-95, 0, 95})
+        EXPECT_EQ(printed->at(fit.left + (615.5 + v) * fit.scale, fit.top + 616 * fit.scale),
+                  PositionColour(v))
+            << "the legend's colour for " << v;
+}
+
+// The saved picture, of the canvas's size, keeps the same boxes whole by the same rule, with
+// the legend whole under them.
+TEST_F(MapEdgeTest, BoxesByTheMapsEdgesAreWholeInTheSavedPictureAboveTheLegend)
+{
+    const std::string png = dir.file("map.png");
+    ModalScript script;
+    script.saveFile(png);
+    main()._FileSaveasPicture_Action();
+    ASSERT_TRUE(script.done());
+    const auto read = pt::readImageFile(png);
+    ASSERT_TRUE(read);
+    const platform::Picture& saved = read->pixels;
+    ASSERT_EQ(saved.width(), main().Canvas1->width());
+    ASSERT_EQ(saved.height(), main().Canvas1->height());
+
+    for (int32_t i : {kHospital, kHauliers})
+        EXPECT_EQ(countColour(saved, fillOf(i)), wholeFill(i, saved.width(), saved.height()))
+            << main().Player[i].Name << ": its whole box is in the picture";
+
+    // The legend's solid pixels: its colour block and frame, and the caption's fully inked
+    // ones (the edges of its letters blend with whatever line runs under them).
+    platform::Picture legend(saved.width(), saved.height());
+    legend.graphics().setForeColor({255, 255, 255});
+    legend.graphics().fillRect(0, 0, saved.width(), saved.height());
+    DrawPageLegend(legend.graphics());
+    int lost = 0;
+    for (int32_t y = saved.height() - kPageLegendHeight; y < saved.height(); ++y)
+        for (int32_t x = 0; x < saved.width(); ++x) {
+            const platform::Color c = legend.pixel(x, y);
+            const bool solid = c == platform::Color{0, 0, 0} || c.b == 0;
+            lost += solid && saved.pixel(x, y) != c;
+        }
+    EXPECT_EQ(lost, 0) << "pixels of the legend or its caption missing";
+}
+
 TEST_F(PrintTest, PrintingLeavesTheScreensMappingAndWidths)
 {
     TempDir::write(settingsPath(), kWholeA4);
@@ -258,7 +407,8 @@ TEST_F(PrintTest, TheSavedPictureHoldsTheDrawingAtTheCanvasSize)
     ASSERT_EQ(decoded->height, main().Canvas1->height());
 
     platform::Picture expected(decoded->width, decoded->height);
-    DrawSpiderPlot(main(), expected.graphics(), SpiderTarget::Picture, 0, 0);
+    DrawSpiderPlot(main(), expected.graphics(), SpiderTarget::Picture, decoded->width,
+                   decoded->height);
     DrawPageLegend(expected.graphics());
     int differing = 0;
     for (int y = 0; y < decoded->height; ++y)
