@@ -163,11 +163,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<detail::PrintQueueSteps> TestServices::printQueue(const std::string& queue)
+std::unique_ptr<detail::PrintQueueSteps>
+TestServices::printQueue(const std::string& queue,
+                         const std::function<std::unique_ptr<detail::PrintQueueSteps>()>& system)
 {
     if (fakeQueueSteps && queue == fakeQueue)
         return std::make_unique<FakeQueueJob>(*fakeQueueSteps);
-    return SystemServices::printQueue(queue);
+    return SystemServices::printQueue(queue, system);
 }
 
 void TestServices::drawPage(Graphics& page, const std::function<void(Graphics&)>& draw)

@@ -27,7 +27,9 @@ public:
     int fsync(int fd) override;
     int renameat(int folder, const char* from, const char* to) override;
     int close(int fd) override;
-    std::unique_ptr<detail::PrintQueueSteps> printQueue(const std::string& queue) override;
+    std::unique_ptr<detail::PrintQueueSteps>
+    printQueue(const std::string& queue,
+               const std::function<std::unique_ptr<detail::PrintQueueSteps>()>& system) override;
     void drawPage(Graphics& page, const std::function<void(Graphics&)>& draw) override;
     QRect screenGeometry() override;
     QRect availableGeometry() override;
