@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -152,6 +153,29 @@ public:
             QTest::keyClicks(box, QString::number(value));
             QTest::keyClick(box, Qt::Key_Tab);
             return box->value() == value;
+        }
+        return false;
+    }
+    bool chooseItem(const std::string& label, const std::string& item) override
+    {
+        for (QLabel* l : mWidget->findChildren<QLabel*>()) {
+            auto* list = qobject_cast<QComboBox*>(l->buddy());
+            if (!list || !l->isVisibleTo(mWidget) || !list->isVisibleTo(mWidget) ||
+                !list->isEnabled() || withoutMnemonic(l->text()) != detail::qs(label))
+                continue;
+            const int wanted = list->findText(detail::qs(item));
+            if (wanted < 0)
+                return false;
+            // Into the list, then a step down or up for each entry between: each step chooses
+            // the entry it reaches, as it does for the person.
+            list->setFocus(Qt::TabFocusReason);
+            while (list->currentIndex() != wanted) {
+                const int before = list->currentIndex();
+                QTest::keyClick(list, before < wanted ? Qt::Key_Down : Qt::Key_Up);
+                if (list->currentIndex() == before)
+                    return false;
+            }
+            return true;
         }
         return false;
     }
