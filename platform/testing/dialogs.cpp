@@ -18,6 +18,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -45,6 +46,23 @@ QString withoutMnemonic(QString caption)
     caption.remove(QLatin1Char('&'));
     caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
     return caption;
+}
+
+// The control a label names: its buddy, or else what stands to its right in the grid it lies in
+// (the file dialog's "Files of type:" has no buddy).
+QWidget* labelled(QLabel* label)
+{
+    if (label->buddy())
+        return label->buddy();
+    QWidget* parent = label->parentWidget();
+    auto* grid = parent ? qobject_cast<QGridLayout*>(parent->layout()) : nullptr;
+    const int at = grid ? grid->indexOf(label) : -1;
+    if (at < 0)
+        return nullptr;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(at, &row, &column, &rows, &columns);
+    QLayoutItem* next = grid->itemAtPosition(row, column + columns);
+    return next ? next->widget() : nullptr;
 }
 
 // The modal widget a test works, through what the person sees of it.
@@ -159,7 +177,7 @@ public:
     bool chooseItem(const std::string& label, const std::string& item) override
     {
         for (QLabel* l : mWidget->findChildren<QLabel*>()) {
-            auto* list = qobject_cast<QComboBox*>(l->buddy());
+            auto* list = qobject_cast<QComboBox*>(labelled(l));
             if (!list || !l->isVisibleTo(mWidget) || !list->isVisibleTo(mWidget) ||
                 !list->isEnabled() || withoutMnemonic(l->text()) != detail::qs(label))
                 continue;
