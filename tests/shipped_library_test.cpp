@@ -32,7 +32,8 @@ TEST(ShippedLibraryTest, ExportsNoneOfTheTestSeamsNames)
     for (const char* seam :
          {"platform::testing::", "TestServices", "modalHandler", "writeFault", "WriteFault",
           "testPrintQueue", "TestPrintQueue", "setScreenOverride", "setModuleFolder",
-          "clearQuitRequest", "FakePrintQueue", "PageDrawingFault", "pageDrawingFault"})
+          "clearQuitRequest", "FakePrintQueue", "PageDrawingFault", "pageDrawingFault",
+          "PagePainterFault", "pagePainterEnds"})
         EXPECT_EQ(names.find(seam), std::string::npos) << seam;
 }
 

@@ -40,6 +40,16 @@ PageDrawingFault::~PageDrawingFault()
     testServices().pageDrawingFault.reset();
 }
 
+PagePainterFault::PagePainterFault()
+{
+    testServices().pagePainterEnds = true;
+}
+
+PagePainterFault::~PagePainterFault()
+{
+    testServices().pagePainterEnds = false;
+}
+
 FileWriteFault::FileWriteFault(Step step)
 {
     using WriteFault = TestServices::WriteFault;

@@ -4,6 +4,7 @@
 #include "platform/testing/test_services_p.h"
 
 #include "platform/graphics.h"
+#include "platform/internal/graphics_p.h"
 #include "platform/testing/fakes.h"
 
 #include <algorithm>
@@ -177,6 +178,9 @@ void TestServices::drawPage(Graphics& page, const std::function<void(Graphics&)>
     SystemServices::drawPage(page, draw);
     if (pageDrawingFault)
         drawFailingOperation(page, 0, page.height(), *pageDrawingFault);
+    if (pagePainterEnds)
+        page.impl().draw(0, page.height(),
+                         [](QPainter& painter, detail::TextFonts&) { painter.end(); });
 }
 
 QRect TestServices::screenGeometry()

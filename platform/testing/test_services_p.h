@@ -49,6 +49,8 @@ public:
 
     /// While set, a printed page's drawing throws std::runtime_error with this text at its end.
     std::optional<std::string> pageDrawingFault;
+    /// While set, a printed page's painter is ended at the end of its drawing.
+    bool pagePainterEnds = false;
 
     std::optional<QSize> screenSize;
     std::string modules;

@@ -402,6 +402,34 @@ TEST_P(UnfinishedPageTest, SendsNoJobReplacesNoFileAndSaysSo)
     EXPECT_EQ(mServer.jobsTaken(), std::vector<int>{jobs[0].id});
 }
 
+// A page whose drawing failed without throwing: the painter could not end it.
+TEST_F(ServerPrintTest, APageThePainterCannotEndSendsNoJobReplacesNoFileAndSaysSo)
+{
+    const std::string pdf = mDir.file("page.pdf");
+    TempDir::write(pdf, "the last page printed");
+    const pt::PagePainterFault fault;
+    pt::RealDialogs toTheQueue;
+    toTheQueue.then(printOnTheQueue(1)).then(message(Messages::PageNotPrinted));
+    print(Diagram::SpiderPlot, kA4Portrait, toTheQueue);
+    EXPECT_EQ(mServer.jobsTaken(), std::vector<int>{}) << "no job was sent";
+
+    pt::RealDialogs toTheFile;
+    toTheFile
+        .then([](pt::RealDialog& d) {
+            EXPECT_TRUE(d.press("..."));
+            EXPECT_TRUE(d.press("Print"));
+        })
+        .then([pdf](pt::RealDialog& d) {
+            d.typeFileName(pdf);
+            EXPECT_TRUE(d.press("Save"));
+        })
+        .then([](pt::RealDialog& d) { EXPECT_TRUE(d.press("Yes")) << d.text(); })
+        .then(message(Messages::PageNotPrinted));
+    print(Diagram::SpiderPlot, kA4Portrait, toTheFile);
+    EXPECT_TRUE(TempDir::read(pdf) == "the last page printed") << "the file was replaced";
+    EXPECT_EQ(mDir.names(), std::vector<std::string>{"page.pdf"}) << "no file made";
+}
+
 // --- The tests' server keeps to its own folder ---
 
 // Every file and folder under the machine's print system's folders, with its mode, its owner
