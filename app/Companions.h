@@ -2,9 +2,16 @@
 
 // How the shell reaches the companion windows: the swing-o-meter (spider/wSwing.cpp), the data
 // table (spider/frmTable.cpp), the sliders (spider/wSliders.cpp), the force field
-// (forcefield/ffield.cpp) and the graph (graph/graph.cpp) define these. A call that only asks a
-// window to hide, close or repaint refers to it only when it exists, so that asking never
-// builds one.
+// (forcefield/ffield.cpp) and the graph (graph/graph.cpp) define these; the one repaint of the
+// two companion diagrams lies with the other repaints of a change (app/frmMain_document.cpp).
+// A call that only asks a window to hide, close or repaint refers to it only when it exists, so
+// that asking never builds one.
+
+namespace platform {
+class Canvas;
+}
+
+enum class DocumentView; // app/frmMain.h
 
 /// Whether the swing-o-meter window is shown; builds nothing.
 bool IsSwingometerShown();
@@ -29,13 +36,15 @@ void RebuildSliders();
 bool CloseSliders();
 /// Closes the force field window, if it exists.
 void CloseForceField();
-/// Repaints the force field's canvas, if the force field window exists: later, or before
-/// returning when `now`.
-void RefreshForceFieldCanvas(bool now = false);
 /// Shows the force field window, building it when there is none, and repaints it.
 void ShowForceField();
-/// Repaints the graph's canvas, if the graph window exists: later, or before returning when
-/// `now`.
-void RefreshGraphCanvas(bool now = false);
 /// Shows the graph window, building it when there is none, and repaints it.
 void ShowGraph();
+/// The canvas that draws the force field's diagram, or the graph's; nullptr while that window
+/// does not exist. Builds nothing.
+platform::Canvas* ForceFieldCanvas();
+platform::Canvas* GraphCanvas();
+/// Repaints the diagram of the force field or the graph, if its window exists: later, or
+/// before returning when `now`. The spider plot is the main window's own and is not one of
+/// them: asking for it does nothing.
+void RefreshCompanionCanvas(DocumentView view, bool now = false);

@@ -12,32 +12,39 @@ void frmMain::DocumentChanged(DocumentView own, RepaintOrder order)
 {
     // Painted first, the command's own view is painted at once: a repaint asked for later
     // would wait behind the others already asked for.
-    const bool now = order == RepaintOrder::OwnViewFirst;
-    auto repaintOwn = [own, now] {
-        switch (own) {
-        case DocumentView::ForceField:
-            RefreshForceFieldCanvas(now);
-            break;
-        case DocumentView::Graph:
-            RefreshGraphCanvas(now);
-            break;
-        case DocumentView::SpiderPlot:
-            break;
-        }
-    };
     if (order == RepaintOrder::OwnViewFirst)
-        repaintOwn();
+        RefreshCompanionCanvas(own, true);
     Canvas1->refresh();
     Canvas2->refresh();
     RefreshSwingometer(true);
     if (order == RepaintOrder::SpiderPlotFirst)
-        repaintOwn();
+        RefreshCompanionCanvas(own);
     // The views that did not make the change follow it too.
-    if (own != DocumentView::ForceField)
-        RefreshForceFieldCanvas();
-    if (own != DocumentView::Graph)
-        RefreshGraphCanvas();
+    for (const DocumentView view : {DocumentView::ForceField, DocumentView::Graph})
+        if (view != own)
+            RefreshCompanionCanvas(view);
     RefreshTable();
+}
+
+void RefreshCompanionCanvas(DocumentView view, bool now)
+{
+    platform::Canvas* canvas = nullptr;
+    switch (view) {
+    case DocumentView::ForceField:
+        canvas = ForceFieldCanvas();
+        break;
+    case DocumentView::Graph:
+        canvas = GraphCanvas();
+        break;
+    case DocumentView::SpiderPlot:
+        break;
+    }
+    if (!canvas)
+        return;
+    if (now)
+        canvas->refreshNow();
+    else
+        canvas->refresh();
 }
 
 void frmMain::ReplaceDocument(Document fresh)

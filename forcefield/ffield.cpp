@@ -175,30 +175,19 @@ void ffield::ContextualMenu1_Action(const std::string& item)
     m.DocumentChanged(DocumentView::ForceField);
 }
 
-namespace {
-
-void transformAndRedraw(ShowTransform transform)
-{
-    frmMain& m = frmMain::instance();
-    ApplyShowTransform(m, transform);
-    m.DocumentChanged(DocumentView::ForceField, RepaintOrder::OwnViewFirst);
-}
-
-} // namespace
-
 void ffield::_ShowMakeEasier_Action()
 {
-    transformAndRedraw(ShowTransform::MakeEasier);
+    RunShowTransform(frmMain::instance(), ShowTransform::MakeEasier, DocumentView::ForceField);
 }
 
 void ffield::_ShowMakeHarder_Action()
 {
-    transformAndRedraw(ShowTransform::MakeHarder);
+    RunShowTransform(frmMain::instance(), ShowTransform::MakeHarder, DocumentView::ForceField);
 }
 
 void ffield::_ShowMorePolarized_Action()
 {
-    transformAndRedraw(ShowTransform::MorePolarized);
+    RunShowTransform(frmMain::instance(), ShowTransform::MorePolarized, DocumentView::ForceField);
 }
 
 void ffield::_ShowSwingometer_Action()
@@ -215,15 +204,9 @@ void ShowForceField()
     w.refresh();
 }
 
-void RefreshForceFieldCanvas(bool now)
+platform::Canvas* ForceFieldCanvas()
 {
-    if (!ffield::exists())
-        return;
-    platform::Canvas* canvas = ffield::instance().cGraph;
-    if (now)
-        canvas->refreshNow();
-    else
-        canvas->refresh();
+    return ffield::exists() ? ffield::instance().cGraph : nullptr;
 }
 
 void CloseForceField()

@@ -146,13 +146,7 @@ void ShowGraph()
     w.refresh();
 }
 
-void RefreshGraphCanvas(bool now)
+platform::Canvas* GraphCanvas()
 {
-    if (!graph::exists())
-        return;
-    platform::Canvas* canvas = graph::instance().cGraph;
-    if (now)
-        canvas->refreshNow();
-    else
-        canvas->refresh();
+    return graph::exists() ? graph::instance().cGraph : nullptr;
 }

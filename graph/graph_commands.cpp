@@ -13,30 +13,19 @@
 
 #include <memory>
 
-namespace {
-
-void transformAll(ShowTransform transform)
-{
-    frmMain& m = frmMain::instance();
-    ApplyShowTransform(m, transform);
-    m.DocumentChanged(DocumentView::Graph, RepaintOrder::OwnViewFirst);
-}
-
-} // namespace
-
 void graph::_ShowMakeEasier_Action()
 {
-    transformAll(ShowTransform::MakeEasier);
+    RunShowTransform(frmMain::instance(), ShowTransform::MakeEasier, DocumentView::Graph);
 }
 
 void graph::_ShowMakeHarder_Action()
 {
-    transformAll(ShowTransform::MakeHarder);
+    RunShowTransform(frmMain::instance(), ShowTransform::MakeHarder, DocumentView::Graph);
 }
 
 void graph::_ShowMorePolarized_Action()
 {
-    transformAll(ShowTransform::MorePolarized);
+    RunShowTransform(frmMain::instance(), ShowTransform::MorePolarized, DocumentView::Graph);
 }
 
 void graph::_ShowSwingometer_Action()

@@ -153,7 +153,9 @@ PrintResult PrintJob::print(const std::function<void(Graphics&)>& draw)
         return PrintResult::NotDelivered;
     bool delivered = false;
     if (!queue.isEmpty()) {
-        const std::unique_ptr<PrintQueueSteps> steps = services().printQueue(ss(queue));
+        const std::string name = ss(queue);
+        const std::unique_ptr<PrintQueueSteps> steps =
+            services().printQueue(name, [&name] { return cupsQueue(name); });
         delivered = sendToQueue(*steps, settings, pdf, jobName);
     } else if (settings.outputFormat() == QPrinter::PdfFormat) {
         delivered = writePdfFile(settings, pdf);

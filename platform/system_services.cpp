@@ -66,9 +66,11 @@ int SystemServices::close(int fd)
     return ::close(fd);
 }
 
-std::unique_ptr<PrintQueueSteps> SystemServices::printQueue(const std::string& queue)
+std::unique_ptr<PrintQueueSteps>
+SystemServices::printQueue(const std::string&,
+                           const std::function<std::unique_ptr<PrintQueueSteps>()>& system)
 {
-    return cupsQueue(queue);
+    return system();
 }
 
 void SystemServices::drawPage(Graphics& page, const std::function<void(Graphics&)>& draw)

@@ -23,12 +23,15 @@ int32_t TransformedPosition(ShowTransform transform, int32_t position)
     return position;
 }
 
-void ApplyShowTransform(frmMain& w, ShowTransform transform)
+void RunShowTransform(frmMain& w, ShowTransform transform, DocumentView own)
 {
     for (int32_t i = 1; i <= w.NumPlayer; ++i)
         if (!w.Player[i].Unknown)
             w.Player[i].Position = TransformedPosition(transform, w.Player[i].Position);
     w.FileChanged = true;
+    // The window the user gave the command in shows it first. For the spider plot, its own
+    // view, the order is the same either way.
+    w.DocumentChanged(own, RepaintOrder::OwnViewFirst);
 }
 
 void ToggleSwingometer(frmMain& w)

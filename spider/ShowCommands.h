@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class frmMain;
+enum class DocumentView;
 
 enum class ShowTransform { MakeEasier, MakeHarder, MorePolarized };
 
@@ -13,9 +14,10 @@ enum class ShowTransform { MakeEasier, MakeHarder, MorePolarized };
 /// enemies, or away from the middle, never past the end it moves towards.
 int32_t TransformedPosition(ShowTransform transform, int32_t position);
 
-/// Moves every player but the central issue whose stance is known, and marks the document
-/// changed (also when no position moved). Redrawing is the caller's.
-void ApplyShowTransform(frmMain& w, ShowTransform transform);
+/// The whole-map command given in the window of `own`: moves every player but the central
+/// issue whose stance is known, marks the document changed (also when no position moved), and
+/// repaints the views, the diagram of `own` at once and before the spider plot.
+void RunShowTransform(frmMain& w, ShowTransform transform, DocumentView own);
 
 /// The Show menu's Swing-o-meter switch: hides the swing-o-meter and clears
 /// frmMain.Swinging while the window is shown, else sets the flag and shows it. So one

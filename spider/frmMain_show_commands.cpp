@@ -6,20 +6,17 @@
 
 void frmMain::_ShowMakeEasier_Action()
 {
-    ApplyShowTransform(*this, ShowTransform::MakeEasier);
-    DocumentChanged();
+    RunShowTransform(*this, ShowTransform::MakeEasier, DocumentView::SpiderPlot);
 }
 
 void frmMain::_ShowMakeHarder_Action()
 {
-    ApplyShowTransform(*this, ShowTransform::MakeHarder);
-    DocumentChanged();
+    RunShowTransform(*this, ShowTransform::MakeHarder, DocumentView::SpiderPlot);
 }
 
 void frmMain::_ShowMorePolarized_Action()
 {
-    ApplyShowTransform(*this, ShowTransform::MorePolarized);
-    DocumentChanged();
+    RunShowTransform(*this, ShowTransform::MorePolarized, DocumentView::SpiderPlot);
 }
 
 void frmMain::_ShowSwingometer_Action()

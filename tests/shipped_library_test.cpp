@@ -1,5 +1,6 @@
 // The program's own platform library carries no test seam: none of the seam's calls, state or
 // fakes is among the names it exports, and the program links it, not the test programs' build.
+// The print system's library comes with the printing module alone, loaded by the first print.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,8 @@ TEST(ShippedLibraryTest, ExportsNoneOfTheTestSeamsNames)
     for (const char* seam :
          {"platform::testing::", "TestServices", "modalHandler", "writeFault", "WriteFault",
           "testPrintQueue", "TestPrintQueue", "setScreenOverride", "setModuleFolder",
-          "clearQuitRequest", "FakePrintQueue", "PageDrawingFault", "pageDrawingFault"})
+          "clearQuitRequest", "FakePrintQueue", "PageDrawingFault", "pageDrawingFault",
+          "PagePainterFault", "pagePainterEnds"})
         EXPECT_EQ(names.find(seam), std::string::npos) << seam;
 }
 
@@ -40,6 +42,17 @@ TEST(ShippedLibraryTest, TheProgramLinksThePlatformsOwnLibrary)
     const std::string needed = output("readelf -d '" KESTRIX_PROGRAM "'");
     EXPECT_NE(needed.find("[libkestrix_platform.so]"), std::string::npos) << needed;
     EXPECT_EQ(needed.find("testing"), std::string::npos) << needed;
+}
+
+TEST(ShippedLibraryTest, OnlyThePrintingModuleLinksThePrintSystemsLibrary)
+{
+    for (const char* file : {KESTRIX_PROGRAM, KESTRIX_PLATFORM_LIBRARY}) {
+        const std::string needed = output(std::string("readelf -d '") + file + "'");
+        ASSERT_NE(needed.find("(NEEDED)"), std::string::npos) << file;
+        EXPECT_EQ(needed.find("[libcups"), std::string::npos) << file << " needs it at start-up";
+    }
+    const std::string module = output("readelf -d '" KESTRIX_PRINT_MODULE "'");
+    EXPECT_NE(module.find("[libcups.so"), std::string::npos) << module;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the platform's printing asks of the printing module (print_setup.cpp, print_job.cpp and
-// cups_calls.cpp, with the toolkit's print support), which is loaded by the first page setup or
-// print, not at start-up.
+// print_queue.cpp, with the toolkit's print support and CUPS), which is loaded by the first page
+// setup or print, not at start-up.
 
 #include "platform/printing.h"
 

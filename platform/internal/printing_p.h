@@ -26,8 +26,7 @@ public:
     virtual void cancelJob(int job) = 0;
 };
 
-/// The steps of a job on a CUPS queue of the default print server, through the print system's
-/// library, which the first job loads; a queue whose library cannot be loaded takes no job.
+/// The steps of a job on a CUPS queue of the default print server (printing module only).
 std::unique_ptr<PrintQueueSteps> cupsQueue(const std::string& queue);
 
 } // namespace platform::detail

@@ -42,8 +42,11 @@ public:
     virtual int renameat(int folder, const char* from, const char* to) = 0;
     virtual int close(int fd) = 0;
 
-    /// The print system's steps of a job on the print queue `queue`.
-    virtual std::unique_ptr<PrintQueueSteps> printQueue(const std::string& queue) = 0;
+    /// The print system's steps of a job on the print queue `queue`; `system` makes the print
+    /// system's own (the printing module has them, with the print system's library).
+    virtual std::unique_ptr<PrintQueueSteps>
+    printQueue(const std::string& queue,
+               const std::function<std::unique_ptr<PrintQueueSteps>()>& system) = 0;
     /// Draws a printed page with `draw`, before the page is finished; what `draw` throws ends
     /// in the caller.
     virtual void drawPage(Graphics& page, const std::function<void(Graphics&)>& draw) = 0;
@@ -68,7 +71,9 @@ public:
     int fsync(int fd) override;
     int renameat(int folder, const char* from, const char* to) override;
     int close(int fd) override;
-    std::unique_ptr<PrintQueueSteps> printQueue(const std::string& queue) override;
+    std::unique_ptr<PrintQueueSteps>
+    printQueue(const std::string& queue,
+               const std::function<std::unique_ptr<PrintQueueSteps>()>& system) override;
     void drawPage(Graphics& page, const std::function<void(Graphics&)>& draw) override;
     QRect screenGeometry() override;
     QRect availableGeometry() override;

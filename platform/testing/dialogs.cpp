@@ -13,10 +13,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -44,6 +46,23 @@ QString withoutMnemonic(QString caption)
     caption.remove(QLatin1Char('&'));
     caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
     return caption;
+}
+
+// The control a label names: its buddy, or else what stands to its right in the grid it lies in
+// (the file dialog's "Files of type:" has no buddy).
+QWidget* labelled(QLabel* label)
+{
+    if (label->buddy())
+        return label->buddy();
+    QWidget* parent = label->parentWidget();
+    auto* grid = parent ? qobject_cast<QGridLayout*>(parent->layout()) : nullptr;
+    const int at = grid ? grid->indexOf(label) : -1;
+    if (at < 0)
+        return nullptr;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(at, &row, &column, &rows, &columns);
+    QLayoutItem* next = grid->itemAtPosition(row, column + columns);
+    return next ? next->widget() : nullptr;
 }
 
 // The modal widget a test works, through what the person sees of it.
@@ -152,6 +171,29 @@ public:
             QTest::keyClicks(box, QString::number(value));
             QTest::keyClick(box, Qt::Key_Tab);
             return box->value() == value;
+        }
+        return false;
+    }
+    bool chooseItem(const std::string& label, const std::string& item) override
+    {
+        for (QLabel* l : mWidget->findChildren<QLabel*>()) {
+            auto* list = qobject_cast<QComboBox*>(labelled(l));
+            if (!list || !l->isVisibleTo(mWidget) || !list->isVisibleTo(mWidget) ||
+                !list->isEnabled() || withoutMnemonic(l->text()) != detail::qs(label))
+                continue;
+            const int wanted = list->findText(detail::qs(item));
+            if (wanted < 0)
+                return false;
+            // Into the list, then a step down or up for each entry between: each step chooses
+            // the entry it reaches, as it does for the person.
+            list->setFocus(Qt::TabFocusReason);
+            while (list->currentIndex() != wanted) {
+                const int before = list->currentIndex();
+                QTest::keyClick(list, before < wanted ? Qt::Key_Down : Qt::Key_Up);
+                if (list->currentIndex() == before)
+                    return false;
+            }
+            return true;
         }
         return false;
     }

@@ -63,6 +63,10 @@ public:
     /// (as shown, without its mnemonic mark) names, replacing what it held; false when no such
     /// box takes it.
     virtual bool typeNumber(const std::string& label, int value) = 0;
+    /// Chooses `item` in the shown drop-down list that the label with this caption names (its
+    /// buddy, or the list beside it), with the arrow keys as the person can; false when no such
+    /// list offers it.
+    virtual bool chooseItem(const std::string& label, const std::string& item) = 0;
     /// Types into a file dialog's file-name field, replacing what it held.
     virtual void typeFileName(const std::string& name) = 0;
     /// Types Escape into the dialog.

@@ -42,6 +42,16 @@ PageDrawingFault::~PageDrawingFault()
     testServices().pageDrawingFault.reset();
 }
 
+PagePainterFault::PagePainterFault()
+{
+    testServices().pagePainterEnds = true;
+}
+
+PagePainterFault::~PagePainterFault()
+{
+    testServices().pagePainterEnds = false;
+}
+
 FileWriteFault::FileWriteFault(Step step, const std::string& onlyFile)
 {
     using WriteFault = TestServices::WriteFault;

@@ -3,7 +3,8 @@
 // The test seam, part three: what stands in for the world around the program. A test gives the
 // screen a size, makes Rnd repeatable, makes the disk fail at a chosen step of a write or part
 // way through a read, moves the folder the modules are loaded from, puts a print queue of its
-// own in the print system's place, and makes a drawing, or a printed page's, fail. Each lives
+// own in the print system's place, and makes a drawing, or a printed page's, fail (throwing or
+// not). Each lives
 // only in the test programs' build of the platform: the program's own library has none of it.
 
 #include <cstdint>
@@ -94,6 +95,17 @@ public:
     ~PageDrawingFault();
     PageDrawingFault(const PageDrawingFault&) = delete;
     PageDrawingFault& operator=(const PageDrawingFault&) = delete;
+};
+
+/// While it lives, the painter of every printed page is ended by one more drawing operation once
+/// the page's own drawing is done, so that the page cannot be finished: its drawing fails
+/// without throwing, as a paint engine that gives up part-way would.
+class PagePainterFault {
+public:
+    PagePainterFault();
+    ~PagePainterFault();
+    PagePainterFault(const PagePainterFault&) = delete;
+    PagePainterFault& operator=(const PagePainterFault&) = delete;
 };
 
 /// A drawing operation over the rows from `top` to `bottom` (not included) that throws

@@ -4,6 +4,7 @@
 #include "platform/testing/test_services_p.h"
 
 #include "platform/graphics.h"
+#include "platform/internal/graphics_p.h"
 #include "platform/testing/fakes.h"
 
 #include <algorithm>
@@ -183,11 +184,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<detail::PrintQueueSteps> TestServices::printQueue(const std::string& queue)
+std::unique_ptr<detail::PrintQueueSteps>
+TestServices::printQueue(const std::string& queue,
+                         const std::function<std::unique_ptr<detail::PrintQueueSteps>()>& system)
 {
     if (fakeQueueSteps && queue == fakeQueue)
         return std::make_unique<FakeQueueJob>(*fakeQueueSteps);
-    return SystemServices::printQueue(queue);
+    return SystemServices::printQueue(queue, system);
 }
 
 void TestServices::drawPage(Graphics& page, const std::function<void(Graphics&)>& draw)
@@ -195,6 +198,9 @@ void TestServices::drawPage(Graphics& page, const std::function<void(Graphics&)>
     SystemServices::drawPage(page, draw);
     if (pageDrawingFault)
         drawFailingOperation(page, 0, page.height(), *pageDrawingFault);
+    if (pagePainterEnds)
+        page.impl().draw(0, page.height(),
+                         [](QPainter& painter, detail::TextFonts&) { painter.end(); });
 }
 
 QRect TestServices::screenGeometry()

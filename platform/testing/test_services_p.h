@@ -30,7 +30,9 @@ public:
     int fsync(int fd) override;
     int renameat(int folder, const char* from, const char* to) override;
     int close(int fd) override;
-    std::unique_ptr<detail::PrintQueueSteps> printQueue(const std::string& queue) override;
+    std::unique_ptr<detail::PrintQueueSteps>
+    printQueue(const std::string& queue,
+               const std::function<std::unique_ptr<detail::PrintQueueSteps>()>& system) override;
     void drawPage(Graphics& page, const std::function<void(Graphics&)>& draw) override;
     QRect screenGeometry() override;
     QRect availableGeometry() override;
@@ -52,6 +54,8 @@ public:
 
     /// While set, a printed page's drawing throws std::runtime_error with this text at its end.
     std::optional<std::string> pageDrawingFault;
+    /// While set, a printed page's painter is ended at the end of its drawing.
+    bool pagePainterEnds = false;
 
     std::optional<QSize> screenSize;
     std::string modules;

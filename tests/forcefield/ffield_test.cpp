@@ -75,7 +75,7 @@ TEST_F(ForceFieldWindowTest, TheCloseBoxClosesForGoodAndClearsFfing)
     EXPECT_FALSE(ffield::exists());
     EXPECT_FALSE(main().ffing);
     // The player editor's OK no longer reaches the force field, and asking builds nothing.
-    RefreshForceFieldCanvas();
+    RefreshCompanionCanvas(DocumentView::ForceField);
     CloseForceField();
     EXPECT_FALSE(ffield::exists());
     ShowForceField();

@@ -107,4 +107,22 @@ TEST_F(SaveDialogTest, OffersEachTypeAndTheFirstGivesTheExtension)
     }
 }
 
+// The type the person chooses in the dialog gives a name typed without an extension its own.
+TEST_F(SaveDialogTest, TheTypeChosenGivesItsExtension)
+{
+    pt::RealDialogs dialogs;
+    dialogs.then([](pt::RealDialog& d) {
+        EXPECT_TRUE(d.chooseItem("Files of type:", "PNG pictures (*.png)"));
+        EXPECT_EQ(d.selectedNameFilter(), "PNG pictures (*.png)");
+        d.typeFileName("map");
+        EXPECT_TRUE(d.press("Save"));
+    });
+    const std::optional<platform::File> f =
+        platform::GetSaveFolderItem(std::vector<std::string>{"image/pict", "image/png"},
+                                    "Kestrix.pict", platform::File(dir.path()));
+    EXPECT_TRUE(dialogs.done());
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->absolutePath(), dir.file("map.png"));
+}
+
 } // namespace

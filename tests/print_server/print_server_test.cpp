@@ -69,6 +69,12 @@ const Paper kLetterLandscape{"KestrixPageSetup/1;printer=;page=Letter;orientatio
 
 class ServerPrintTest : public testsupport::AppTest {
 protected:
+    /// With a server whose queues are the default one and `otherQueues`.
+    explicit ServerPrintTest(std::vector<std::string> otherQueues = {})
+        : mServer(std::move(otherQueues))
+    {
+    }
+
     void SetUp() override
     {
         AppTest::SetUp();
@@ -293,6 +299,61 @@ TEST_P(FailingQueueTest, TellsTheUserAndPrintsNothing)
     EXPECT_FALSE(main().FileChanged);
 }
 
+// --- The printer chosen in the print dialog is the one whose state counts ---
+
+constexpr const char* kOtherQueue = "Kestrix_Other";
+
+struct ChosenPrinterCase {
+    const char* name;
+    const char* stopped; ///< the queue stopped before the print
+    const char* chosen;  ///< the printer chosen in the print dialog
+    bool prints;         ///< whether the chosen queue prints the page
+};
+
+void PrintTo(const ChosenPrinterCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ChosenPrinterTest : public ServerPrintTest,
+                          public ::testing::WithParamInterface<ChosenPrinterCase> {
+protected:
+    ChosenPrinterTest() : ServerPrintTest({kOtherQueue}) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Printers, ChosenPrinterTest,
+    ::testing::Values(
+        ChosenPrinterCase{"OtherWhileTheDefaultIsStopped", PrintServer::kQueue, kOtherQueue, true},
+        ChosenPrinterCase{"DefaultWhileTheOtherIsStopped", kOtherQueue, PrintServer::kQueue, true},
+        ChosenPrinterCase{"StoppedOtherWhileTheDefaultPrints", kOtherQueue, kOtherQueue, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(ChosenPrinterTest, PrintsThereOrTellsTheUserWhenThatQueueIsStopped)
+{
+    const ChosenPrinterCase& c = GetParam();
+    ASSERT_TRUE(mServer.stopQueue(c.stopped));
+    pt::RealDialogs dialogs;
+    dialogs.then([&c](pt::RealDialog& d) {
+        EXPECT_TRUE(d.chooseItem("Name:", c.chosen)) << c.chosen << " is not offered";
+        EXPECT_TRUE(d.press("Print"));
+    });
+    if (!c.prints)
+        dialogs.then(message(Messages::PageNotPrinted));
+    print(Diagram::SpiderPlot, kA4Portrait, dialogs);
+
+    const std::vector<PrintServer::PrintedJob> jobs = mServer.printedJobs();
+    if (c.prints) {
+        ASSERT_EQ(jobs.size(), 1u) << "one job for one Print";
+        EXPECT_EQ(jobs[0].queue, c.chosen);
+        EXPECT_EQ(mServer.jobsTaken(), std::vector<int>{jobs[0].id});
+    } else {
+        EXPECT_EQ(jobs.size(), 0u);
+        EXPECT_EQ(mServer.jobsTaken(), std::vector<int>{})
+            << "no queue holds a job that would print later";
+    }
+}
+
 // --- A page whose drawing cannot be finished is not printed ---
 
 class UnfinishedPageTest : public ServerPrintTest, public ::testing::WithParamInterface<Diagram> {};
@@ -339,6 +400,34 @@ TEST_P(UnfinishedPageTest, SendsNoJobReplacesNoFileAndSaysSo)
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].title, jobName(diagram));
     EXPECT_EQ(mServer.jobsTaken(), std::vector<int>{jobs[0].id});
+}
+
+// A page whose drawing failed without throwing: the painter could not end it.
+TEST_F(ServerPrintTest, APageThePainterCannotEndSendsNoJobReplacesNoFileAndSaysSo)
+{
+    const std::string pdf = mDir.file("page.pdf");
+    TempDir::write(pdf, "the last page printed");
+    const pt::PagePainterFault fault;
+    pt::RealDialogs toTheQueue;
+    toTheQueue.then(printOnTheQueue(1)).then(message(Messages::PageNotPrinted));
+    print(Diagram::SpiderPlot, kA4Portrait, toTheQueue);
+    EXPECT_EQ(mServer.jobsTaken(), std::vector<int>{}) << "no job was sent";
+
+    pt::RealDialogs toTheFile;
+    toTheFile
+        .then([](pt::RealDialog& d) {
+            EXPECT_TRUE(d.press("..."));
+            EXPECT_TRUE(d.press("Print"));
+        })
+        .then([pdf](pt::RealDialog& d) {
+            d.typeFileName(pdf);
+            EXPECT_TRUE(d.press("Save"));
+        })
+        .then([](pt::RealDialog& d) { EXPECT_TRUE(d.press("Yes")) << d.text(); })
+        .then(message(Messages::PageNotPrinted));
+    print(Diagram::SpiderPlot, kA4Portrait, toTheFile);
+    EXPECT_TRUE(TempDir::read(pdf) == "the last page printed") << "the file was replaced";
+    EXPECT_EQ(mDir.names(), std::vector<std::string>{"page.pdf"}) << "no file made";
 }
 
 // --- The tests' server keeps to its own folder ---

@@ -3,7 +3,11 @@
 
 #include "app/frmMain.h"
 
+#include "forcefield/ffield.h"
+#include "graph/graph.h"
+
 #include "tests/support/app_fixture.h"
+#include "tests/support/paint_counter.h"
 
 #include "platform/testing.h"
 
@@ -67,5 +71,50 @@ TEST_F(ShowCommandsTest, TheSwingometerSwitchFollowsTheFlag)
     EXPECT_FALSE(m.Swinging);
     EXPECT_FALSE(wSwing::instance().isVisible());
 }
+
+// Given in the force field or the graph, a whole-map command shows the new positions in that
+// window first, then on the spider plot, and the other companion diagram follows them too.
+enum class Companion { ForceField, Graph };
+
+class CompanionShowCommandsTest : public testsupport::AppTest,
+                                  public ::testing::WithParamInterface<Companion> {};
+
+TEST_P(CompanionShowCommandsTest, PaintTheirOwnDiagramFirstAndEveryOtherView)
+{
+    frmMain& m = main();
+    testsupport::LoadDocument(m, {{"Issue"}, {"A", 20, 50}});
+    const bool fromForceField = GetParam() == Companion::ForceField;
+    ffield& ff = ffield::instance();
+    graph& gr = graph::instance();
+    ff.show();
+    gr.show();
+    platform::Window& own = fromForceField ? static_cast<platform::Window&>(ff) : gr;
+    platform::testing::activate(own);
+    platform::testing::processEvents();
+    testsupport::PaintOrder order({{fromForceField ? ff.cGraph : gr.cGraph, "own"},
+                                   {m.Canvas1, "spider plot"},
+                                   {fromForceField ? gr.cGraph : ff.cGraph, "other"}});
+    int32_t expected = 20;
+    for (const auto& [item, step] :
+         {std::pair{"ShowMakeEasier", 10}, {"ShowMakeHarder", -10}, {"ShowMorePolarized", 10}}) {
+        order.clear();
+        m.FileChanged = false;
+        ASSERT_TRUE(platform::testing::chooseMenuItem(item));
+        platform::testing::processEvents();
+        expected += step;
+        EXPECT_EQ(m.Player[1].Position, expected) << item;
+        EXPECT_TRUE(m.FileChanged) << item;
+        EXPECT_EQ(order.first(), "own") << item;
+        EXPECT_TRUE(order.painted("spider plot")) << item;
+        EXPECT_TRUE(order.painted("other")) << item;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CompanionShowCommandsTest,
+                         ::testing::Values(Companion::ForceField, Companion::Graph),
+                         [](const auto& info) {
+                             return std::string(info.param == Companion::ForceField ? "ForceField"
+                                                                                    : "Graph");
+                         });
 
 } // namespace

@@ -454,6 +454,27 @@ INSTANTIATE_TEST_SUITE_P(Names, PngNameTest, ::testing::Values("map.png", "MAP.P
                              return std::string(info.index ? "Upper" : "Lower");
                          });
 
+// PNG chosen in the real save dialog and a name typed without an extension: the file gets the
+// type's extension and holds a PNG.
+TEST_F(PrintTest, ThePictureTypeChosenInTheDialogIsTheOneWritten)
+{
+    testsupport::LoadDocument(main(), {{"Budget", 0, 50, 353, 271}, {"Unions", -60, 80, 100, 90}});
+    pt::RealDialogs dialogs;
+    dialogs.then([this](pt::RealDialog& d) {
+        EXPECT_TRUE(d.chooseItem("Files of type:", "PNG pictures (*.png)"));
+        d.typeFileName(dir.file("map"));
+        EXPECT_TRUE(d.press("Save"));
+    });
+    main()._FileSaveasPicture_Action();
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(dialogs.unanswered(), std::vector<std::string>{});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"map.png"});
+    const auto read = pt::readImageFile(dir.file("map.png"));
+    ASSERT_TRUE(read) << "Qt's reader cannot read map.png";
+    EXPECT_EQ(read->format, "png");
+    EXPECT_EQ(read->pixels.width(), main().Canvas1->width());
+}
+
 TEST_F(PrintTest, APictureThatCannotBeWrittenIsReported)
 {
     ModalScript script;

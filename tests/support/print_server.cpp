@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -47,6 +48,7 @@ if [ -z "$document" ]; then
     document="$job/document"
     cat > "$document" || exit 1
 fi
+printf '%s' "$PRINTER" > "$job/queue"
 printf '%s' "$3" > "$job/title"
 printf '%s' "$5" > "$job/options"
 n=1
@@ -95,15 +97,20 @@ AccessLog @/log/access_log
 PageLog @/log/page_log
 SystemGroup root
 )";
-// A queue without a driver, which hands each job to its device as it came.
-constexpr const char* kPrintersConf = R"(<DefaultPrinter Kestrix_Test>
-Info The tests' printer
+// A queue without a driver, which hands each job to its device as it came; the default one is
+// a DefaultPrinter, the others a Printer. @ stands for the server's folder, # for the name.
+constexpr const char* kQueueConf = R"(Info The tests' printer
 DeviceURI kestrix:@/printed
 State Idle
 Accepting Yes
 Shared No
-</DefaultPrinter>
 )";
+
+std::string queueConf(const std::string& name, bool isDefault)
+{
+    const std::string kind = isDefault ? "DefaultPrinter" : "Printer";
+    return "<" + kind + " " + name + ">\n" + kQueueConf + "</" + kind + ">\n";
+}
 
 std::string inFolder(std::string text, const std::string& folder)
 {
@@ -154,7 +161,8 @@ void rereadServer()
 
 } // namespace
 
-PrintServer::PrintServer()
+PrintServer::PrintServer(std::vector<std::string> otherQueues)
+    : mOtherQueues(std::move(otherQueues))
 {
     if (!start() && mPid > 0)
         stop();
@@ -214,7 +222,10 @@ bool PrintServer::start()
     // and lets anyone there do anything, with no password.
     writeFile(folder / "etc/cupsd.conf", inFolder(kCupsdConf, mFolder));
     writeFile(folder / "etc/cups-files.conf", inFolder(kCupsFilesConf, mFolder));
-    writeFile(folder / "etc/printers.conf", inFolder(kPrintersConf, mFolder));
+    std::string printers = queueConf(kQueue, true);
+    for (const std::string& queue : mOtherQueues)
+        printers += queueConf(queue, false);
+    writeFile(folder / "etc/printers.conf", inFolder(printers, mFolder));
     for (const char* file : {"cupsd.conf", "cups-files.conf", "printers.conf"})
         fs::permissions(folder / "etc" / file,
                         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -255,6 +266,9 @@ bool PrintServer::start()
     setenv("CUPS_SERVER", mSocket.c_str(), 1);
     rereadServer();
     const auto deadline = std::chrono::steady_clock::now() + 20s;
+    std::string queues = kQueue;
+    for (const std::string& queue : mOtherQueues)
+        queues += "," + queue;
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
         if (waitpid(mPid, &status, WNOHANG) == mPid) {
@@ -262,7 +276,7 @@ bool PrintServer::start()
             mFailure = "cupsd ended at its start";
             break;
         }
-        if (imagetools::run("lpstat -h " + imagetools::quote(mSocket) + " -p " + kQueue +
+        if (imagetools::run("lpstat -h " + imagetools::quote(mSocket) + " -p " + queues +
                             " 2>/dev/null"))
             return true;
         std::this_thread::sleep_for(20ms);
@@ -300,37 +314,39 @@ void PrintServer::stop()
     mPid = -1;
 }
 
-bool PrintServer::queueTool(const char* tool) const
+bool PrintServer::queueTool(const char* tool, const std::string& queue) const
 {
-    return running() &&
-           imagetools::run(std::string(tool) + " -h " + imagetools::quote(mSocket) + " " + kQueue)
-               .has_value();
+    return running() && imagetools::run(std::string(tool) + " -h " + imagetools::quote(mSocket) +
+                                        " " + imagetools::quote(queue))
+                            .has_value();
 }
 
-bool PrintServer::stopQueue()
+bool PrintServer::stopQueue(const std::string& queue)
 {
-    return queueTool("cupsdisable");
+    return queueTool("cupsdisable", queue);
 }
 
-bool PrintServer::refuseJobs()
+bool PrintServer::refuseJobs(const std::string& queue)
 {
-    return queueTool("cupsreject");
+    return queueTool("cupsreject", queue);
 }
 
 std::vector<int> PrintServer::jobsTaken() const
 {
     std::vector<int> ids;
-    const auto out = imagetools::run("lpstat -h " + imagetools::quote(mSocket) + " -W all -o " +
-                                     kQueue + " 2>/dev/null");
+    const auto out =
+        imagetools::run("lpstat -h " + imagetools::quote(mSocket) + " -W all -o 2>/dev/null");
     if (!out)
         return ids;
-    // "Kestrix_Test-3   root   1024   Fri Dec 11 13:36:11 2026"
+    // "Kestrix_Test-3   root   1024   Fri Dec 11 13:36:11 2026": the queue, a dash, the id.
     std::istringstream lines(*out);
     std::string line;
-    const std::string prefix = std::string(kQueue) + "-";
-    while (std::getline(lines, line))
-        if (line.rfind(prefix, 0) == 0)
-            ids.push_back(std::atoi(line.c_str() + prefix.size()));
+    while (std::getline(lines, line)) {
+        const std::string job = line.substr(0, line.find_first_of(" \t"));
+        const size_t dash = job.rfind('-');
+        if (dash != std::string::npos && dash + 1 < job.size())
+            ids.push_back(std::atoi(job.c_str() + dash + 1));
+    }
     std::sort(ids.begin(), ids.end());
     return ids;
 }
@@ -338,8 +354,7 @@ std::vector<int> PrintServer::jobsTaken() const
 std::vector<PrintServer::PrintedJob> PrintServer::printedJobs() const
 {
     // Jobs not printed yet are listed without -W.
-    const std::string pending =
-        "lpstat -h " + imagetools::quote(mSocket) + " -o " + kQueue + " 2>/dev/null";
+    const std::string pending = "lpstat -h " + imagetools::quote(mSocket) + " -o 2>/dev/null";
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (running() && std::chrono::steady_clock::now() < deadline) {
         const auto out = imagetools::run(pending);
@@ -352,6 +367,7 @@ std::vector<PrintServer::PrintedJob> PrintServer::printedJobs() const
     for (const auto& entry : fs::directory_iterator(mFolder + "/printed", ec)) {
         PrintedJob job;
         job.id = std::atoi(entry.path().filename().c_str());
+        job.queue = readFile(entry.path() / "queue");
         job.title = readFile(entry.path() / "title");
         job.copies = std::atoi(readFile(entry.path() / "copies").c_str());
         std::istringstream options(readFile(entry.path() / "options"));
