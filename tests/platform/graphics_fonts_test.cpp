@@ -213,6 +213,8 @@ struct ScriptCase {
     const char* name;
     const char* text;
     const char* other;
+    char32_t character;  ///< one of the script's characters
+    const char* package; ///< a Debian package with a font for it
 };
 
 void PrintTo(const ScriptCase& c, std::ostream* os)
@@ -222,16 +224,41 @@ void PrintTo(const ScriptCase& c, std::ostream* os)
 
 class ScriptFallbackTest : public ::testing::TestWithParam<ScriptCase> {};
 
-INSTANTIATE_TEST_SUITE_P(Scripts, ScriptFallbackTest,
-                         ::testing::Values(ScriptCase{"Chinese", "北京上海广州", "南京天津重庆"},
-                                           ScriptCase{"Korean", "서울특별시", "부산광역시"},
-                                           ScriptCase{"Devanagari", "कमल", "नगर"},
-                                           ScriptCase{"Thai", "นครปฐม", "พระนคร"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptFallbackTest,
+    ::testing::Values(ScriptCase{"Chinese", "北京上海广州", "南京天津重庆", U'北',
+                                 "fonts-wqy-microhei"},
+                      ScriptCase{"Korean", "서울특별시", "부산광역시", U'서', "fonts-wqy-microhei"},
+                      ScriptCase{"Devanagari", "कमल", "नगर", U'क', "fonts-lohit-deva"},
+                      ScriptCase{"Thai", "นครปฐม", "พระนคร", U'น', "fonts-tlwg-loma-ttf"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Whether the machine's configuration lists a font with a glyph for `c`.
+bool machineHasFontFor(char32_t c)
+{
+    FcConfig* machine = FcInitLoadConfigAndFonts();
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* charset = FcCharSetCreate();
+    FcCharSetAddChar(charset, c);
+    FcPatternAddCharSet(pattern, FC_CHARSET, charset);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* fonts = machine ? FcFontList(machine, pattern, objects) : nullptr;
+    const bool found = fonts && fonts->nfont > 0;
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcCharSetDestroy(charset);
+    FcPatternDestroy(pattern);
+    if (machine)
+        FcConfigDestroy(machine);
+    return found;
+}
 
 TEST_P(ScriptFallbackTest, EachTextShowsItsOwnGlyphsWithinItsMeasuredWidth)
 {
     const ScriptCase& c = GetParam();
+    ASSERT_TRUE(machineHasFontFor(c.character))
+        << "the machine has no font for " << c.name << " text: install " << c.package;
     for (const bool bold : {false, true}) {
         Picture pics[2] = {Picture(200, 40), Picture(200, 40)};
         const char* texts[2] = {c.text, c.other};
