@@ -1,8 +1,11 @@
 // The fonts text is drawn with: the program's family for every character it has, and the
 // machine's other fonts, as fontconfig lists them, for the rest.
 
+#include "platform/controls.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
+#include "platform/testing.h"
+#include "platform/window.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -309,6 +313,57 @@ TEST_P(ShapingTest, JoinedCharactersAreNarrowerThanEachAlone)
         alone += g.stringWidth(c);
     }
     EXPECT_LT(g.stringWidth(cluster), alone - 2);
+}
+
+// Names in every script, many of them, in both sizes and weights, beside lines: enough for a
+// large canvas to be drawn in bands, each band's thread taking glyphs from the fallback fonts.
+void drawNamesInEveryScript(Graphics& g)
+{
+    const char* names[] = {"北京上海广州", "서울특별시", "नई दिल्ली", "กรุงเทพมหานคร",
+                           "القاهرة",      "ירושלים",    "Αθήνα",    "Москва"};
+    for (int32_t i = 0; i < 1600; ++i) {
+        const int32_t x = (i * 211) % (g.width() - 150);
+        const int32_t y = 20 + (i * 97) % (g.height() - 40);
+        g.setTextSize(i % 2 ? 9 : 12);
+        g.setBold(i % 3 == 0);
+        g.setPenWidth(1 + i % 4);
+        g.setPenHeight(1 + i % 4);
+        g.drawLine(x, y, (x * 7) % g.width(), (y * 5) % g.height());
+        g.drawString(names[i % std::size(names)], x, y);
+    }
+}
+
+class ScriptsCanvasWindow : public WindowClass<ScriptsCanvasWindow> {
+public:
+    Canvas* canvas = nullptr;
+
+protected:
+    void Layout() override { setSize(1600, 1200); }
+    void CreateControls() override
+    {
+        canvas = addControl<Canvas>("canvas", {0, 0, 1600, 1200}, LockAll);
+        canvas->onPaint = [](Graphics& g) { drawNamesInEveryScript(g); };
+    }
+
+private:
+    friend class WindowClass<ScriptsCanvasWindow>;
+    ScriptsCanvasWindow() = default;
+};
+
+TEST(ScriptsCanvasTest, BandsDrawnOnThreadsShowWhatOneThreadDraws)
+{
+    ScriptsCanvasWindow& w = ScriptsCanvasWindow::instance();
+    platform::testing::activate(w);
+    w.refresh();
+    const Picture shown = platform::testing::shownPixels(*w.canvas);
+    const int threads = platform::testing::paintThreads(*w.canvas);
+    Picture expected(w.canvas->width(), w.canvas->height());
+    drawNamesInEveryScript(expected.graphics());
+    platform::testing::destroyAllWindows();
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "a machine of one core draws on one thread";
+    ASSERT_GE(threads, 2) << "the drawing was not cut into bands";
+    EXPECT_EQ(differingPixels(shown, expected), 0);
 }
 
 // --- Characters the program's family has ---
