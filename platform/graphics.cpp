@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <string>
 #include <utility>
 
 #include <fontconfig/fontconfig.h>
@@ -20,52 +19,17 @@
 namespace platform {
 namespace detail {
 
-namespace {
-
-// The machine's font configuration, listing only the fonts of `family`; null when the machine
-// has none of them. The caller owns the configuration.
-FcConfig* fontConfigListing(const char* family)
-{
-    // Every font that fontconfig lists is read into the toolkit's font database before the
-    // first text is shown, and the program never draws with any but its own family. So the
-    // machine's configuration (and through it the user's) is loaded as it is, with one more
-    // rule: fonts of any other family are left out.
-    const std::string rule = std::string("<?xml version=\"1.0\"?><fontconfig><selectfont>"
-                                         "<rejectfont><pattern/></rejectfont>"
-                                         "<acceptfont><pattern><patelt name=\"family\"><string>") +
-                             family +
-                             "</string></patelt></pattern></acceptfont></selectfont></fontconfig>";
-    FcConfig* config = FcInitLoadConfig();
-    if (!config)
-        return nullptr;
-    const bool loaded = FcConfigParseAndLoadFromMemory(
-                            config, reinterpret_cast<const FcChar8*>(rule.c_str()), FcTrue) &&
-                        FcConfigBuildFonts(config);
-    FcFontSet* fonts = loaded ? FcConfigGetFonts(config, FcSetSystem) : nullptr;
-    if (!fonts || fonts->nfont == 0) {
-        // Without the family on the machine the program still needs fonts to show its text.
-        FcConfigDestroy(config);
-        return nullptr;
-    }
-    return config;
-}
-
-} // namespace
-
 void loadFontConfig()
 {
-    if (FcConfig* config = fontConfigListing(kFontFamily)) {
-        FcConfigSetCurrent(config); // takes its own reference
-        FcConfigDestroy(config);
-    } else {
-        FcInit();
-    }
+    // The machine's configuration, and through it the user's, as it is: every font it lists
+    // can give the glyphs that the program's family lacks.
+    FcInit();
 }
 
 QString fontFamily()
 {
     static const QString family = [] {
-        // The program draws with one font so that measured text widths are the same on every
+        // One primary family, so that text in the scripts it covers measures the same on every
         // machine; the regular and bold faces come from fonts-dejavu-core.
         QString name;
         for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
@@ -98,7 +62,10 @@ QFont programFont(double size, bool bold)
     f.setPixelSize(pixelSize(size));
     f.setBold(bold);
     f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
+    // Font merging stays on: a character the family has is drawn with the family's glyph, and
+    // one it lacks with the glyph of another of the machine's fonts, which the measured width
+    // then includes. Without it such characters would show as empty boxes.
+    f.setStyleStrategy(QFont::PreferOutline);
     return f;
 }
 

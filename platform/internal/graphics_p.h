@@ -21,16 +21,17 @@
 
 namespace platform::detail {
 
-/// The family of the program's one font.
+/// The program's primary font family.
 inline constexpr const char* kFontFamily = "DejaVu Sans";
 
-/// Makes fontconfig's configuration the one that lists the program's family alone, or the
-/// machine's own where that family is missing. Runs before the toolkit's first text.
+/// Reads the machine's font configuration, unchanged, so that the toolkit's first text need
+/// not wait for it. Safe to run on a thread of its own while the toolkit starts.
 void loadFontConfig();
 
-/// The program's one font family, loaded from the installed DejaVu files.
+/// The program's primary font family, loaded from the installed DejaVu files.
 QString fontFamily();
-/// The font for a text size (pixels) and weight.
+/// The font for a text size (pixels) and weight: the primary family for every character it
+/// has, the machine's other fonts for the rest.
 QFont programFont(double size, bool bold);
 
 /// What a rectangular pen of pw by ph (more than 1 by 1) sweeps along a line when it hangs

@@ -109,10 +109,10 @@ std::optional<ReadImage> readImageFile(const std::string& path)
     return ReadImage{std::move(pic), detail::ss(format)};
 }
 
-Picture shownPixels(const Canvas& canvas)
+Picture shownPixels(const Control& control)
 {
     processEvents();
-    const QWidget* w = canvas.impl().widget;
+    const QWidget* w = control.impl().widget;
     Picture pic(w->width(), w->height());
     pic.impl().image = detail::shownImage(w);
     return pic;

@@ -33,9 +33,9 @@ void finishPaints();
 /// starts afresh.
 void destroyAllWindows();
 
-/// What the canvas shows on the screen once the pending paints are done: its pixels as its
-/// window last put them on the screen.
-platform::Picture shownPixels(const platform::Canvas& canvas);
+/// What the control (a canvas, a list, a field) shows on the screen once the pending paints
+/// are done: its pixels as its window last put them on the screen.
+platform::Picture shownPixels(const platform::Control& control);
 /// An image file as the toolkit's image reader reads it: its pixels, and the format the reader
 /// found in its bytes ("png", "jpeg", ...). Nothing when the reader cannot read it.
 struct ReadImage {

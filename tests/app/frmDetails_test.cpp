@@ -7,6 +7,7 @@
 #include "tests/support/app_fixture.h"
 #include "tests/support/modal_script.h"
 
+#include "platform/picture.h"
 #include "platform/testing.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,43 @@ TEST_F(frmDetailsTest, EditingAnExistingPlayerRoundTripsEveryField)
     EXPECT_TRUE(p.Unknown);
     EXPECT_EQ(p.Height, 45);
     EXPECT_EQ(p.xcentre, 120 + 31);
+}
+
+// Names and subtitles in a script the program's font lacks show in the fields with their own
+// glyphs: two that differ only in their Chinese characters look different, where empty boxes
+// would look alike.
+TEST_F(frmDetailsTest, TheFieldsShowEachScriptsOwnGlyphs)
+{
+    platform::Picture shown[2][2] = {{platform::Picture(1, 1), platform::Picture(1, 1)},
+                                     {platform::Picture(1, 1), platform::Picture(1, 1)}};
+    const char* names[2] = {"北京上海广州", "南京天津重庆"};
+    const char* subtitles[2] = {"서울특별시", "부산광역시"};
+    for (int i = 0; i < 2; ++i) {
+        LoadDocument(main(), {{"Budget"}, {names[i], 10, 20, 120, 80, subtitles[i]}});
+        main().Current = 1;
+        ModalScript script;
+        script.window([&](platform::Window& w) {
+            frmDetails& d = editor(w);
+            w.show();
+            shown[i][0] = platform::testing::shownPixels(*d.efName);
+            shown[i][1] = platform::testing::shownPixels(*d.efSub);
+            d.PushButton1->push();
+        });
+        EditPlayerModally({});
+        EXPECT_EQ(main().Player[1].Name, names[i]) << "the name round-trips through the field";
+        EXPECT_EQ(main().Player[1].Subtitle, subtitles[i]);
+    }
+    for (int field = 0; field < 2; ++field) {
+        const platform::Picture& a = shown[0][field];
+        const platform::Picture& b = shown[1][field];
+        ASSERT_EQ(a.width(), b.width());
+        ASSERT_EQ(a.height(), b.height());
+        int differing = 0;
+        for (int32_t y = 0; y < a.height(); ++y)
+            for (int32_t x = 0; x < a.width(); ++x)
+                differing += a.pixel(x, y) != b.pixel(x, y);
+        EXPECT_GT(differing, 40) << (field ? "subtitle" : "name");
+    }
 }
 
 TEST_F(frmDetailsTest, OkKeepsTextsOfAnyLengthWhole)
