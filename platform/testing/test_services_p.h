@@ -49,6 +49,8 @@ public:
     std::optional<std::string> pageDrawingFault;
 
     std::optional<QSize> screenSize;
+    /// The part of the screen its panels leave the windows; the whole screen when not set.
+    std::optional<QRect> workArea;
     std::string modules;
 
 private:
