@@ -42,7 +42,8 @@ TEST_P(ClearPlaceTest, FindsTheNearestPlaceThatHidesTheLeast)
     const ClearPlaceCase& c = GetParam();
     const Point place =
         clearPlace(c.area, c.width, c.height, c.wanted, c.obstacles, c.drawingsAllowed);
-    EXPECT_TRUE(place == c.expected) << "(" << place.x << ", " << place.y << ")";
+    EXPECT_TRUE(place == c.expected) << "at (" << place.x << ", " << place.y << "), not at ("
+                                     << c.expected.x << ", " << c.expected.y << ")";
 }
 
 // A graph window's bottom row on a 1024 by 728 work area: its canvas above, "Colour
