@@ -2,10 +2,11 @@
 // other window of the program: each at its own place (the toolbar at the bottom right of the
 // work area, another where it first stood, either where the user last put it) while that hides
 // no control, title bar or floating window of the program's, else at the nearest place inside
-// the work area that hides none, and off the drawings where it can. They are placed again
-// whenever a window of the program appears, goes, moves, changes size or is maximised, and
-// whenever the work area changes; a floating window the user moves is placed once the user has
-// let it go.
+// the work area that hides none, and off the drawings where it can (but for the place the user
+// chose, which may lie over a drawing). They are placed again whenever a window of the program
+// appears, goes, moves, changes size or is maximised, and whenever the work area changes; a
+// floating window the user moves is placed once the user has let it go. Each window's own
+// place, and whose its moves were, is its FloatingPlacement; the search is clear_place.cpp's.
 
 #include "platform/internal/floating_place_p.h"
 
