@@ -11,6 +11,7 @@
 #include "platform/internal/qt_util.h"
 #include "platform/internal/runtime_p.h"
 #include "platform/internal/window_p.h"
+#include "platform/internal/work_area_p.h"
 #include "platform/menu.h"
 #include "platform/system.h"
 
@@ -224,9 +225,7 @@ int32_t Window::frameWidth() const
 
 void Window::moveToBottomRightOfScreen()
 {
-    d->atBottomRight = true;
-    d->userPlaced = false;
-    d->userPlace.reset();
+    d->floating.keepToBottomRight();
     detail::watchPlacement();
     d->placeClear();
 }
@@ -246,6 +245,12 @@ void Window::show()
         return;
     d->pendingShow = false;
     const bool showing = !d->widget->isVisible();
+    if (showing) {
+        // Whole inside the work area; where a window first shows, the window manager's
+        // placement finds the room for it.
+        detail::fitIntoWorkArea(*d, d->everShown || d->widget->testAttribute(Qt::WA_Moved));
+        d->fitOnceFramed = true;
+    }
     d->widget->show();
     // A floating window stays above the program's other windows, whichever is in front.
     if (d->kind == WindowKind::Floating && showing)
@@ -323,6 +328,8 @@ void Window::showModalOver(Window* owner)
         d->pendingShow = false;
         d->modal = true;
         d->widget->setWindowModality(Qt::ApplicationModal);
+        detail::fitIntoWorkArea(*d, false);
+        d->fitOnceFramed = true;
         if (ownerWidget) {
             detail::centreOver(d->widget, ownerWidget);
             keepAbove(d->widget, ownerWidget);

@@ -108,7 +108,9 @@ public:
     /// Runs before the close event, whoever closes the window; returning true keeps it open.
     virtual bool Event_CancelClose() { return false; }
     virtual void Event_Close() {}
-    /// Runs only after a real change of the content size, never before the first show.
+    /// Runs only after a real change of the content size: the user's, or the one that fits the
+    /// window into the work area (also before the first show); never for the toolkit's own
+    /// sizing before the first show.
     virtual void Event_Resized() {}
     virtual void Event_Activate() {}
     virtual void Event_EnableMenuItems() {}

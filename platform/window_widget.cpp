@@ -96,7 +96,7 @@ void WindowWidget::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     // The window manager adds the frame after the show; the move that this makes places the
     // window again (floating_place.cpp).
-    if (mWindow.atBottomRight)
+    if (mWindow.kind == WindowKind::Floating)
         mWindow.placeClear();
 }
 

@@ -322,26 +322,50 @@ std::vector<uint32_t> XDriver::windowsOf(pid_t pid)
     return out;
 }
 
-bool XDriver::reserveBottomPanel(int32_t height, double limitSeconds)
+bool XDriver::reservePanel(Edge edge, int32_t thickness, double limitSeconds)
 {
-    const std::optional<ScreenRect> before = workArea();
-    const uint32_t panel = xcb_generate_id(mConnection);
-    const int32_t top = mScreenHeight - height;
-    const uint32_t values[] = {0x202020};
-    xcb_create_window(mConnection, XCB_COPY_FROM_PARENT, panel, mRoot, 0, static_cast<int16_t>(top),
-                      static_cast<uint16_t>(mScreenWidth), static_cast<uint16_t>(height), 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL,
-                      values);
-    const uint32_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
-    xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, panel, atom("_NET_WM_WINDOW_TYPE"),
-                        XCB_ATOM_ATOM, 32, 1, &dock);
+    const bool top = edge == Edge::Top;
+    uint32_t& panel = mPanels[top ? 0 : 1];
+    const int32_t y = top ? 0 : mScreenHeight - thickness;
+    if (panel == 0) {
+        panel = xcb_generate_id(mConnection);
+        const uint32_t values[] = {0x202020};
+        xcb_create_window(mConnection, XCB_COPY_FROM_PARENT, panel, mRoot, 0,
+                          static_cast<int16_t>(y), static_cast<uint16_t>(mScreenWidth),
+                          static_cast<uint16_t>(thickness), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, values);
+        const uint32_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+        xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, panel, atom("_NET_WM_WINDOW_TYPE"),
+                            XCB_ATOM_ATOM, 32, 1, &dock);
+    } else {
+        const uint32_t place[] = {0, static_cast<uint32_t>(y), static_cast<uint32_t>(mScreenWidth),
+                                  static_cast<uint32_t>(thickness)};
+        xcb_configure_window(mConnection, panel,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT,
+                             place);
+    }
     // Left, right, top, bottom, then the start and end of each of them along its edge.
-    const uint32_t strut[12] = {0, 0, 0, static_cast<uint32_t>(height),          0, 0, 0, 0,
-                                0, 0, 0, static_cast<uint32_t>(mScreenWidth - 1)};
+    uint32_t strut[12] = {};
+    const auto across = static_cast<uint32_t>(thickness);
+    const auto end = static_cast<uint32_t>(mScreenWidth - 1);
+    if (top) {
+        strut[2] = across;
+        strut[9] = end;
+    } else {
+        strut[3] = across;
+        strut[11] = end;
+    }
     xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, panel, atom("_NET_WM_STRUT_PARTIAL"),
                         XCB_ATOM_CARDINAL, 32, 12, strut);
     xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, panel, atom("_NET_WM_STRUT"),
                         XCB_ATOM_CARDINAL, 32, 4, strut);
+    // The work area keeps clear of the panel along its edge.
+    const auto takenIn = [&] {
+        const std::optional<ScreenRect> now = workArea();
+        return now &&
+               (top ? now->y >= thickness : now->y + now->height <= mScreenHeight - thickness);
+    };
     const auto start = Clock::now();
     while (true) {
         // A window manager that has only just started may not manage windows yet: a panel it
@@ -351,8 +375,7 @@ bool XDriver::reserveBottomPanel(int32_t height, double limitSeconds)
         xcb_flush(mConnection);
         const auto shown = Clock::now();
         while (secondsSince(shown) < 0.5) {
-            const std::optional<ScreenRect> now = workArea();
-            if (now && now->y + now->height <= top && (!before || now->height < before->height))
+            if (takenIn())
                 return true;
             if (secondsSince(start) >= limitSeconds)
                 return false;
@@ -460,6 +483,19 @@ void XDriver::click(ScreenPoint at)
     fake(XCB_BUTTON_PRESS, 1);
     fake(XCB_BUTTON_RELEASE, 1);
     xcb_flush(mConnection);
+}
+
+bool XDriver::await(const std::function<bool()>& done, double limitSeconds)
+{
+    roundTrip();
+    const auto start = Clock::now();
+    while (!done()) {
+        if (secondsSince(start) >= limitSeconds)
+            return false;
+        // A window's frame moves without an event to this client: it is looked at again soon.
+        takeEvents(std::min(0.05, limitSeconds - secondsSince(start)));
+    }
+    return true;
 }
 
 bool XDriver::awaitQuiet(double quietSeconds, double limitSeconds)

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,9 +68,11 @@ public:
     /// The title of a window.
     std::string title(uint32_t window) { return titleOf(window); }
 
-    /// A panel along the screen's bottom edge, `height` pixels high, which the window manager
-    /// keeps every window off; once the work area has shrunk for it. Gone with the driver.
-    bool reserveBottomPanel(int32_t height, double limitSeconds);
+    enum class Edge { Top, Bottom };
+    /// A panel along the screen's edge, `thickness` pixels across, which the window manager
+    /// keeps every window off; returns once the work area has taken it in. A second call on the
+    /// same edge makes that panel as thick as asked. The panels are gone with the driver.
+    bool reservePanel(Edge edge, int32_t thickness, double limitSeconds);
     /// Moves the window as a person does: presses the first button on the middle of its title
     /// bar, drags its frame's top-left corner to `to` in a few moves and lets go, again while
     /// the frame does not move; then waits until the screen has been quiet for `quietSeconds`.
@@ -86,6 +89,9 @@ public:
                         uint32_t keysym, double limitSeconds);
     /// Moves the pointer to the point and presses and releases the first button there.
     void click(ScreenPoint at);
+    /// Waits until `done` holds, looking again at each event of the server; false when it did
+    /// not within `limitSeconds`.
+    bool await(const std::function<bool()>& done, double limitSeconds);
     /// Waits until nothing on the screen has been drawn for `quietSeconds`; false when the
     /// drawing went on for `limitSeconds`.
     bool awaitQuiet(double quietSeconds, double limitSeconds);
@@ -124,6 +130,8 @@ private:
     std::chrono::steady_clock::time_point mWatchedLast;
     /// Events of the screen's drawing so far.
     uint64_t mDrawings = 0;
+    /// The panels made so far, along the top and the bottom edge (0: none yet).
+    uint32_t mPanels[2] = {0, 0};
 };
 
 } // namespace platform::bench

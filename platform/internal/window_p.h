@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 #include "platform/internal/control_p.h"
+#include "platform/internal/floating_place_p.h"
 #include "platform/menu.h"
 #include "platform/toolbar.h"
 #include "platform/window.h"
@@ -92,16 +93,11 @@ struct WindowImpl {
     QToolBar* toolBar = nullptr;
 
     /// A floating window keeps to its own place while that hides no control of another window,
-    /// and else to the nearest place that hides none (floating_place.cpp): its own place is
-    /// where the user last put it (`userPlace`, once `userPlaced`), else the bottom right of
-    /// the work area (`atBottomRight`) or where it first stood framed (`home`); then where the
-    /// placement last put it, and whether it has been seen framed there.
-    bool atBottomRight = false;
-    std::optional<QPoint> home;
-    std::optional<QPoint> placedAt;
-    bool placementSettled = false;
-    bool userPlaced = false;
-    std::optional<QPoint> userPlace;
+    /// and else to the nearest place that hides none (floating_place.cpp).
+    FloatingPlacement floating;
+    /// The window is fitted into the work area again once the window manager has framed it
+    /// (work_area.cpp).
+    bool fitOnceFramed = false;
     void placeClear();
 
     bool pendingShow = false;

@@ -5,6 +5,7 @@
 
 #include "platform/graphics.h"
 #include "platform/internal/graphics_p.h"
+#include "platform/internal/work_area_p.h"
 #include "platform/testing/test_services_p.h"
 #include "platform/values.h"
 
@@ -23,6 +24,14 @@ void seedRandom(unsigned long seed)
 void setScreenSize(int32_t width, int32_t height)
 {
     testServices().screenSize = QSize(width, height);
+    testServices().workArea.reset();
+    detail::workAreaChanged();
+}
+
+void setWorkArea(int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    testServices().workArea = QRect(left, top, width, height);
+    detail::workAreaChanged();
 }
 
 void drawFailingOperation(Graphics& g, int32_t top, int32_t bottom, std::string what)

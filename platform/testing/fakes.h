@@ -18,8 +18,12 @@ class Graphics;
 
 namespace testing {
 
-/// Pretends the main screen, and the area windows may use, have this size.
+/// Pretends the main screen, and the area windows may use, have this size. The program's
+/// windows learn of it as of a change of the work area.
 void setScreenSize(int32_t width, int32_t height);
+/// Pretends panels leave the windows only this part of the screen, as a panel that appears or
+/// changes size while the program runs would.
+void setWorkArea(int32_t left, int32_t top, int32_t width, int32_t height);
 
 /// Makes Rnd's numbers repeatable.
 void seedRandom(unsigned long seed);

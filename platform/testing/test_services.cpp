@@ -210,6 +210,8 @@ QRect TestServices::screenGeometry()
 
 QRect TestServices::availableGeometry()
 {
+    if (workArea)
+        return *workArea;
     return screenSize ? QRect(QPoint(0, 0), *screenSize) : SystemServices::availableGeometry();
 }
 

@@ -58,6 +58,8 @@ public:
     bool pagePainterEnds = false;
 
     std::optional<QSize> screenSize;
+    /// The part of the screen its panels leave the windows; the whole screen when not set.
+    std::optional<QRect> workArea;
     std::string modules;
 
 private:

@@ -18,6 +18,8 @@
 #include "platform/system.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QMenuBar>
@@ -175,8 +177,11 @@ void moveAsUser(Window& window, int32_t left, int32_t top)
 {
     window.impl().widget->move(left, top);
     processEvents();
-    // The user has let go: the placement takes the window up once it has stood still.
-    QTest::qWait(detail::kUserMoveSettleMilliseconds + 50);
+    // The user has let go: the placement takes the window up once it has stood still, which
+    // is waited for (the deadline only guards against a hang).
+    QDeadlineTimer deadline(10'000);
+    while (detail::isPlacementPending() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     processEvents();
 }
 

@@ -121,6 +121,8 @@ private:
 
 class CanvasTest : public ::testing::Test {
 protected:
+    // A screen that holds the large windows whole: a window opens no larger than the screen.
+    void SetUp() override { pt::setScreenSize(3840, 2160); }
     void TearDown() override { pt::destroyAllWindows(); }
 };
 

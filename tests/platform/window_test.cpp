@@ -49,6 +49,7 @@ protected:
         setSize(300, 200);
         setTitle("Test");
         setTitleBarButtons(sCloseBox, true, true);
+        setResizable(sResizable);
     }
 
     void CreateControls() override
@@ -83,6 +84,7 @@ protected:
 
 public:
     static inline bool sCloseBox = true;
+    static inline bool sResizable = true;
 
 private:
     friend class WindowClass<TestWindow>;
@@ -146,6 +148,7 @@ protected:
     {
         gBuilt = 0;
         TestWindow::sCloseBox = true;
+        TestWindow::sResizable = true;
     }
     void TearDown() override { pt::destroyAllWindows(); }
 
@@ -374,6 +377,75 @@ TEST_F(WindowTest, FloatingWindowsAndModalWindowsNeverCountAsFrontmost)
     script.window([&](Window&) { EXPECT_EQ(frontmostWindow(), &main); });
     other.showModal();
 }
+
+// A work area that a panel along the top of a 1024 by 768 screen and another along its bottom
+// leave 150 pixels high: smaller than the test window.
+class WorkAreaTest : public WindowTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        pt::setScreenSize(1024, 768);
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        pt::setScreenSize(1024, 768);
+    }
+};
+
+bool inside(const Rect& r, const Rect& area)
+{
+    return r.left >= area.left && r.top >= area.top && r.left + r.width <= area.left + area.width &&
+           r.top + r.height <= area.top + area.height;
+}
+
+std::string str(const Rect& r)
+{
+    return std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.left) +
+           "+" + std::to_string(r.top);
+}
+
+// Resizable or not, a window larger than the work area opens at the work area's size, inside
+// it, its controls laid out as a resizing lays them out, and told of its size.
+TEST_P(WorkAreaTest, AWindowLargerThanTheWorkAreaOpensAtItsSize)
+{
+    TestWindow::sResizable = GetParam();
+    const Rect area{0, 32, 1024, 150};
+    pt::setWorkArea(area.left, area.top, area.width, area.height);
+    TestWindow& w = shown();
+    const Rect frame = pt::frameOnScreen(w);
+    EXPECT_TRUE(inside(frame, area)) << str(frame);
+    EXPECT_EQ(frame.height, 150);
+    EXPECT_GE(w.resizes, 1) << "told of its size";
+    for (const auto& [control, rect] : pt::controlsOnScreen(w)) {
+        if (control == w.corner) {
+            EXPECT_TRUE(inside(rect, area)) << "the corner button at " << str(rect);
+        }
+    }
+}
+
+// A panel that appears while the program runs: the windows it would cover move into the work
+// area that is left, the floating one too.
+TEST_P(WorkAreaTest, WindowsMoveIntoAWorkAreaThatShrinks)
+{
+    TestWindow::sResizable = GetParam();
+    TestWindow& w = shown();
+    w.setLeft(700);
+    w.setTop(500);
+    FloatingWindow& floating = FloatingWindow::instance();
+    floating.moveToBottomRightOfScreen();
+    pt::activate(floating);
+    const Rect area{0, 40, 1024, 600};
+    pt::setWorkArea(area.left, area.top, area.width, area.height);
+    pt::processEvents();
+    EXPECT_TRUE(inside(pt::frameOnScreen(w), area)) << str(pt::frameOnScreen(w));
+    EXPECT_EQ(w.height(), 200) << "it fits: it keeps its size";
+    const Rect f = pt::frameOnScreen(floating);
+    EXPECT_TRUE(inside(f, area)) << str(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resizable, WorkAreaTest, ::testing::Bool());
 
 class RefreshTest : public WindowTest, public ::testing::WithParamInterface<bool> {};
 
