@@ -352,6 +352,8 @@ private:
 
 TEST(ScriptsCanvasTest, BandsDrawnOnThreadsShowWhatOneThreadDraws)
 {
+    // A screen that holds the large window whole: a window opens no larger than the screen.
+    platform::testing::setScreenSize(3840, 2160);
     ScriptsCanvasWindow& w = ScriptsCanvasWindow::instance();
     platform::testing::activate(w);
     w.refresh();
