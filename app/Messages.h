@@ -84,7 +84,8 @@ inline constexpr const char* ChangedOnDiskKeep = "No";
 /// Start-up, and Open before it reads a file: a save that rewrote a file in place was cut off
 /// (the program killed, the machine stopped) and left the file part new and part old, with a
 /// whole copy of the document as it was before. The question, its explanation and its three
-/// answers; "Later" (also Escape and the close box) leaves both files for the next start.
+/// answers; "Later" (also Escape and the close box) leaves both files for the next start, and
+/// Open then reads neither.
 inline std::string UnfinishedSave(const std::string& documentPath)
 {
     return "The last save of \"" + documentPath +
@@ -95,7 +96,8 @@ inline std::string UnfinishedSaveExplanation(const std::string& copyPath)
 {
     return "A whole copy of the document as it was before that save is kept in \"" + copyPath +
            "\". \"Put Back\" puts the copy in the file's place. \"Keep File\" leaves the file "
-           "as it is and deletes the copy. \"Later\" leaves both and asks again next time.";
+           "as it is and deletes the copy. \"Later\" leaves both, opens neither and asks again "
+           "next time.";
 }
 inline constexpr const char* UnfinishedSavePutBack = "Put Back";
 inline constexpr const char* UnfinishedSaveKeepFile = "Keep File";

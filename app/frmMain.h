@@ -233,7 +233,9 @@ public:
     /// Offers each save that was cut off in the middle of rewriting its file (only that of
     /// `only`, when given): the copy of the document as it was before is put back, or deleted
     /// with the file kept as it is, or both are left for the next time ("Later", Escape).
-    void OfferUnfinishedSaves(const platform::File* only = nullptr);
+    /// Returns false when one was left: its file is then not to be read as a document, since
+    /// a document saved from it would leave the copy to be offered over a save that finished.
+    bool OfferUnfinishedSaves(const platform::File* only = nullptr);
 
     // --- The window's layout, its buttons and its title: app/frmMain.cpp ---
     /// Keeps the colour legend, its labels and the average clear of the view buttons: beside

@@ -43,8 +43,10 @@ bool frmMain::OpenTheLot(bool atStartUp)
         return false;
     }
 
-    // A save of this file that was cut off is offered before the file is read.
-    OfferUnfinishedSaves(&*chosen);
+    // A save of this file that was cut off is offered before the file is read; left for later,
+    // the file is not read, and the document stays as it was.
+    if (!OfferUnfinishedSaves(&*chosen))
+        return false;
 
     // Taken before the file is read: a change made while it is read then counts as a change
     // since, and Save asks before it writes over it.

@@ -57,7 +57,7 @@ void frmMain::Event_Open()
 
     // Before any file is opened: a save cut off by the end of an earlier run left a file that
     // may not be whole.
-    OfferUnfinishedSaves();
+    (void)OfferUnfinishedSaves();
 
     question.icon = 3;
     question.title = "Starting up ...";

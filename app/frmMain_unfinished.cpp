@@ -10,8 +10,9 @@
 #include "platform/dialogs.h"
 #include "platform/unfinished_save.h"
 
-void frmMain::OfferUnfinishedSaves(const platform::File* only)
+bool frmMain::OfferUnfinishedSaves(const platform::File* only)
 {
+    bool allAnswered = true;
     for (platform::UnfinishedSave& save : platform::UnfinishedSave::find()) {
         if (only && !save.isOf(*only))
             continue;
@@ -37,7 +38,9 @@ void frmMain::OfferUnfinishedSaves(const platform::File* only)
                 platform::MsgBox(Messages::CopyNotDeleted(save.copy().absolutePath()));
             break;
         case platform::MessageDialog::Result::Cancel:
+            allAnswered = false;
             break;
         }
     }
+    return allAnswered;
 }

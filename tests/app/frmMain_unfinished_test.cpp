@@ -197,4 +197,28 @@ TEST_F(UnfinishedSaveOfferTest, OpenOffersTheCopyOfTheFileItReads)
     EXPECT_EQ(namesIn(copies), std::vector<std::string>{});
 }
 
+// Left for later at Open, the file is not read: a document saved from the file as the kill
+// left it would finish a save that the copy, still kept, would then be offered over.
+TEST_F(UnfinishedSaveOfferTest, LaterAtOpenReadsNothingAndKeepsTheCopy)
+{
+    ModalScript started;
+    start(started);
+    frmMain& m = frmMain::instance();
+    m.FileChanged = false;
+    pt::activate(m);
+    const int32_t players = m.NumPlayer;
+    const std::string left = killedSave();
+
+    ModalScript script;
+    script.openFile(path);
+    expectOffer(script, 2);
+    ASSERT_TRUE(pt::chooseMenuItem("FileOpen"));
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.messages(), std::vector<std::string>{});
+    EXPECT_EQ(m.NumPlayer, players) << "Open read the file as the kill left it";
+    EXPECT_EQ(m.InFileName, "");
+    EXPECT_TRUE(TempDir::read(path) == left);
+    EXPECT_EQ(namesIn(copies).size(), 2u) << "a copy and its record";
+}
+
 } // namespace
