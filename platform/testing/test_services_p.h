@@ -32,6 +32,7 @@ public:
     QRect screenGeometry() override;
     QRect availableGeometry() override;
     std::string moduleFolder() override;
+    bool keepsLineLayers() override;
 
     /// Answers every modal in the person's place while set.
     ModalHandler modalHandler;
@@ -50,6 +51,7 @@ public:
 
     std::optional<QSize> screenSize;
     std::string modules;
+    std::optional<bool> lineLayers;
 
 private:
     /// What happened to an open file since it was opened: how much of it was read, and
