@@ -48,8 +48,8 @@ std::vector<std::pair<uint64_t, size_t>> byKey(const std::vector<DrawingOperatio
     return order;
 }
 
-// The layer is drawn this many rows at a time.
-constexpr int kLayerSliceRows = 512;
+// The layer is drawn this many rows at a time, each slice in bands on several threads.
+constexpr int kLayerSliceRows = 1024;
 
 // Whether an image of this format takes a solid colour as one 32-bit word a pixel.
 bool takesWords(QImage::Format format)
@@ -211,12 +211,23 @@ std::optional<LayerUse> layerUse(const std::shared_ptr<const KeptLayer>& layer,
     return use;
 }
 
-// Draws the operations on the layer, a slice of rows at a time: on a device of the canvas's
-// size, so that each line shows the pixels it shows on the canvas, but one whose pages take
-// memory only once drawn on, and are given back once their slice is kept as bits. The layer
-// costs a bit a pixel and, while it is drawn, a slice of bytes. False when no memory was had.
-bool drawLayerBits(KeptLayer& layer, const std::vector<DrawingOperation>& operations)
+// Draws the operations on the layer, a slice of rows at a time, each in bands on the pool's
+// threads: a layer that one thread draws is not ready by the release of a box held a tenth of a
+// second at 4K. On a device of the canvas's size, so that each line shows the pixels it shows
+// on the canvas, but one whose pages take memory only once drawn on, and are given back once
+// their slice is kept as bits. The layer costs a bit a pixel and, while it is drawn, a slice
+// of bytes. False when no memory was had or the layer was cancelled.
+bool drawLayerBits(KeptLayer& layer, const std::vector<DrawingOperation>& kept)
 {
+    // Once the layer is cancelled its bands draw nothing more: they would hold the pool's
+    // threads from the paint of the release that cancelled it.
+    std::vector<DrawingOperation> operations = kept;
+    for (DrawingOperation& op : operations)
+        op.draw = [draw = std::move(op.draw), cancelled = &layer.cancelled](QPainter& p,
+                                                                            TextFonts& fonts) {
+            if (!cancelled->load(std::memory_order_relaxed))
+                draw(p, fonts);
+        };
     const int w = layer.size.width();
     const int h = layer.size.height();
     const auto bytesPerLine = static_cast<size_t>((w + 3) & ~3);
@@ -241,9 +252,8 @@ bool drawLayerBits(KeptLayer& layer, const std::vector<DrawingOperation>& operat
         {
             QPainter p(&device);
             p.setRenderHint(QPainter::Antialiasing, false);
-            // On this thread alone: it is one of the pool's already.
             paintOperations(p, layer.size, QRegion(0, top, w, rows), operations,
-                            std::numeric_limits<size_t>::max());
+                            kLeastLayerBandOperations);
         }
         for (int y = top; y < top + rows; ++y) {
             const uchar* from = device.constScanLine(y);
