@@ -1,5 +1,6 @@
 // The thread of a canvas's layer of kept lines. Each canvas that ever keeps a layer has one,
-// which draws the layer of the latest press and waits; the canvas's widget owns it.
+// which draws the layer of the latest press (in bands on the pool's threads) and waits; the
+// canvas's widget owns it, and its mutex and condition are the canvas's alone.
 
 #include "platform/internal/canvas_layer_p.h"
 

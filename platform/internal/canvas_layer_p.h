@@ -1,9 +1,10 @@
 #pragma once
 
 // A canvas's layer of kept lines. While the button is held, the lines of the drawing's longest
-// run of solid lines that the press will likely not change are drawn on a layer of their own,
-// on the canvas's own thread; the release's repaint takes their pixels from it, so that a
-// change draws only the lines that moved.
+// run of solid lines that the press will likely not change are drawn on a layer of their own:
+// the canvas's own thread hands the layer's bands to the pool's threads. The release's repaint
+// takes their pixels from it, once it is drawn, so that a change draws only the lines that
+// moved; a release that comes first draws every line, and the layer stops.
 
 #include "platform/internal/canvas_recording_p.h"
 #include "platform/internal/graphics_p.h"
