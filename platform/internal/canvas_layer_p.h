@@ -65,17 +65,18 @@ struct LayerUse : KeptRun {
 /// Whether the canvases keep a layer of lines while the button is held. It pays at 4K: the
 /// spider plot of the benchmark's 50 players maximised at 3840 x 2160, a player whose links
 /// cross two thirds of the canvas dragged 40 by 30 model units, release to what the user sees,
-/// median and 90th percentile in ms, on a machine of 8 processors that other builds kept at a
-/// load of about 30 to 37 (December 2026):
+/// median / 90th percentile in ms, on a machine of 8 processors (December 2026):
 /// - the real program timed from outside (XTEST release to the window's last X damage, the
-///   button held about 150 ms), 40 drags, two rounds in turn: with the layer 19.1 / 31.1 and
-///   20.6 / 28.0, without it 51.9 / 108.5 and 68.6 / 132.4 (the code before the layer was
-///   drawn in bands: 35.9 / 66.1, its layer never ready by the release);
-/// - in the benchmark's own process (release to the flush), 30 drags: the layer awaited
-///   19.9 / 32.1, without it 34.6 / 49.8; the button held 100 ms, ready or not, 15.3 / 35.9
-///   (26 of 30 releases took the layer), without it 36.1 / 62.0; beside 8 more busy processes
-///   34.2 / 45.6 against 104.3 / 247.3, and held 100 ms 83.9 / 194.4 (4 of 30 took it)
-///   against 125.6 / 201.3.
+///   button held about 150 ms), 40 drags a round, with and without the layer in turn, two
+///   rounds each: at a load average of 3 to 11, 20.7 / 34.6 and 21.9 / 29.7 with it, 62.2 /
+///   73.0 and 59.7 / 71.3 without; at 30 to 37 from other builds, 19.1 / 31.1 and 20.6 / 28.0
+///   with it, 51.9 / 108.5 and 68.6 / 132.4 without. A layer that one thread draws was never
+///   ready by such a release at the higher load (35.9 / 66.1): it is drawn in bands.
+/// - in the benchmark's own process (release to the flush), 30 drags, at a load of about 1:
+///   24.7 / 29.7 with the layer awaited, 54.1 / 61.4 without; the button held 100 ms, ready or
+///   not, 23.3 / 27.3 (every release took the layer), 59.6 / 66.0 without. Beside 8 busy
+///   processes: 38.6 / 65.2 against 95.0 / 165.6, and held 100 ms 84.8 / 171.8 (2 of 30 took
+///   the layer) against 96.8 / 120.0.
 inline constexpr bool kKeepLineLayers = true;
 
 /// The operations that a layer keeps are those of a long run of solid lines; below this many,
