@@ -35,9 +35,11 @@ struct OutsideFigure {
 /// opens the benchmark's document of 50 players and times `drags` drags in a view, each from
 /// the pointer's release to the server's last drawing in the view's window: on a screen
 /// narrower than 3840 the force field at 772 x 624, otherwise every view maximised. Homes of the
-/// program go in `folder`. Adds a figure a view; false when a view could not be timed.
+/// program go in `folder`; `program` is the program's path, empty for the one built beside the
+/// benchmark. Adds a figure a view; false when a view could not be timed.
 bool TimeDragsFromOutside(const std::string& display, int32_t screenWidth, int64_t drags,
-                          const std::string& folder, std::vector<OutsideFigure>& figures);
+                          const std::string& folder, const std::string& program,
+                          std::vector<OutsideFigure>& figures);
 
 /// The peak resident memory of the program with the benchmark's document and every view open,
 /// each window maximised, beside that of a bare program of the toolkit showing as many

@@ -14,6 +14,9 @@
 //   --startups=N   start-ups of each program (15)
 //   --quick        each case once, briefly: whether every case runs and every floor matches
 //                  (from outside, a drag there and one back)
+//   --program=P    the program timed from outside: another build of it, to set beside this
+//                  one's figures (the one built beside the benchmark)
+//   --outside-only only the drags timed from outside, on each screen
 //   --busy=N       the drags once more beside N busy processes of ordinary priority, which
 //                  it starts and ends itself (one a processor is the busy machine's figure);
 //                  the summary shows the quiet and the busy figures side by side
@@ -71,6 +74,8 @@ struct Options {
     int32_t startups = 15;
     int32_t busy = 0;
     bool quick = false;
+    bool outsideOnly = false;
+    std::string program;
     bool headless = false; // this run times the refreshes and the data file
     Screen screen{0, 0};   // set: this run times the releases on that screen
     std::string results;   // where a screen's run writes its figures
@@ -100,6 +105,10 @@ Options parseOptions(int& argc, char** argv)
             o.busy = static_cast<int32_t>(number);
         } else if (arg == "--quick") {
             o.quick = true;
+        } else if (arg == "--outside-only") {
+            o.outsideOnly = true;
+        } else if (arg.starts_with("--program=")) {
+            o.program = arg.substr(std::string("--program=").size());
         } else if (arg == "--screen=headless") {
             o.headless = true;
         } else if (arg.starts_with("--screen=")) {
@@ -508,8 +517,8 @@ bool timeFromOutside(const Options& o, const Screen& s,
     std::fflush(stdout);
     std::vector<OutsideFigure> outside;
     // A drag there and one back, briefly.
-    const bool ok =
-        TimeDragsFromOutside(server.display(), s.width, o.quick ? 2 : o.drags, folder, outside);
+    const bool ok = TimeDragsFromOutside(server.display(), s.width, o.quick ? 2 : o.drags, folder,
+                                         o.program, outside);
     for (const OutsideFigure& f : outside)
         figures[f.name] = {f.medianMs,
                            {{"median_ms", f.medianMs},
@@ -533,9 +542,10 @@ bool runScreens(const Options& o, const std::string& folder, Pass& pass, MemoryF
             continue;
         }
         const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
-        ok = runAgain(o, size, &server, folder, pass.figures) && ok;
+        if (!o.outsideOnly)
+            ok = runAgain(o, size, &server, folder, pass.figures) && ok;
         ok = timeFromOutside(o, s, server, folder, pass.figures) && ok;
-        if (memory && s.width >= 3840) {
+        if (memory && s.width >= 3840 && !o.outsideOnly) {
             std::printf("\nMemory on X display %s\n", server.display().c_str());
             ok = MeasureMemory(server.display(), folder, *memory) && ok;
         }
@@ -551,11 +561,13 @@ int runAll(const Options& o, const std::string& folder)
 {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     bool failed = false;
-    const StartUp startUp = timeStartUp(o.startups);
-    failed = failed || !startUp.measured;
-
+    StartUp startUp;
     Figures figures;
-    failed = !runAgain(o, "headless", nullptr, folder, figures) || failed;
+    if (!o.outsideOnly) {
+        startUp = timeStartUp(o.startups);
+        failed = failed || !startUp.measured;
+        failed = !runAgain(o, "headless", nullptr, folder, figures) || failed;
+    }
     Pass quiet;
     MemoryFigure memory;
     failed = !runScreens(o, folder, quiet, &memory) || failed;

@@ -153,7 +153,8 @@ struct OpenedDocument {
 };
 
 bool openDocument(XDriver& x, const std::string& display, const Case& c,
-                  const std::filesystem::path& home, OpenedDocument& opened)
+                  const std::filesystem::path& home, OpenedDocument& opened,
+                  const std::string& path = KESTRIX_PROGRAM)
 {
     if (!makeHome(home))
         return failed(c, "the document could not be written");
@@ -161,7 +162,7 @@ bool openDocument(XDriver& x, const std::string& display, const Case& c,
         return failed(c, "the X server has no XTEST or DAMAGE");
     const std::string h = home.string();
     opened.program = std::make_unique<platform::bench::StartedProgram>(
-        std::vector<std::string>{KESTRIX_PROGRAM}, display,
+        std::vector<std::string>{path}, display,
         std::vector<std::string>{"HOME=" + h, "XDG_CONFIG_HOME=" + h + "/.config",
                                  "XDG_RUNTIME_DIR=" + h + "/runtime", "QT_QPA_PLATFORM=xcb"});
     const auto& program = *opened.program;
@@ -242,11 +243,11 @@ bool timeDrags(XDriver& x, View view, uint32_t window, const ScreenRect& inside,
 }
 
 bool runCase(const std::string& display, const Case& c, int64_t drags,
-             const std::filesystem::path& home, OutsideFigure& figure)
+             const std::filesystem::path& home, const std::string& program, OutsideFigure& figure)
 {
     XDriver x(display);
     OpenedDocument opened;
-    if (!openDocument(x, display, c, home, opened))
+    if (!openDocument(x, display, c, home, opened, program))
         return false;
     const uint32_t main = opened.main;
     const int32_t menuBar = opened.menuBar;
@@ -287,7 +288,8 @@ bool runCase(const std::string& display, const Case& c, int64_t drags,
 } // namespace
 
 bool TimeDragsFromOutside(const std::string& display, int32_t screenWidth, int64_t drags,
-                          const std::string& folder, std::vector<OutsideFigure>& figures)
+                          const std::string& folder, const std::string& program,
+                          std::vector<OutsideFigure>& figures)
 {
     std::vector<Case> cases;
     // The force field at the main window's first size on the smaller screen; every view
@@ -301,7 +303,7 @@ bool TimeDragsFromOutside(const std::string& display, int32_t screenWidth, int64
         OutsideFigure figure;
         const std::filesystem::path home =
             std::filesystem::path(folder) / (std::string("outside-") + c.viewName());
-        if (runCase(display, c, drags, home, figure))
+        if (runCase(display, c, drags, home, program.empty() ? KESTRIX_PROGRAM : program, figure))
             figures.push_back(figure);
         else
             ok = false;

@@ -36,6 +36,11 @@ struct Case {
     int32_t height;
     bool maximised;
     int32_t players;
+    // Whether the canvas keeps its lines on a layer while the button is held.
+    bool layer = true;
+    // 0: the button is held until the canvas has kept its lines; otherwise this many
+    // milliseconds of the clock, ready or not.
+    int32_t holdMs = 0;
 
     std::string name() const
     {
@@ -43,7 +48,9 @@ struct Case {
                            : this->view == View::ForceField ? "forcefield"
                                                             : "graph";
         return std::string("Release/") + view + "/" + std::to_string(width) + "x" +
-               std::to_string(height) + "/" + std::to_string(players);
+               std::to_string(height) + "/" + std::to_string(players) +
+               (holdMs > 0 ? "/held" + std::to_string(holdMs) + "ms" : "") +
+               (layer ? "" : "/layer-off");
     }
 };
 
@@ -135,9 +142,11 @@ void runRelease(benchmark::State& state, const Case& c)
     platform::Window& window = openWindow(c);
     LoadBenchDocument(m, c.players);
     platform::bench::refreshAndFlush(window);
+    platform::testing::keepLineLayers(c.layer);
 
     std::vector<double> ms;
     double cpu = 0;
+    int32_t fromLayer = 0;
     for (auto _ : state) {
         // Every drag starts from the same document, which the screen shows: the release
         // repaints what the drag changed of it.
@@ -146,7 +155,11 @@ void runRelease(benchmark::State& state, const Case& c)
         if (&window != &m)
             platform::bench::refreshAndFlush(window);
         const Drag drag = dragOf(c.view);
-        platform::bench::pressAndDrag(*drag.canvas, drag.x, drag.y, drag.toX, drag.toY);
+        if (c.holdMs > 0)
+            platform::bench::pressDragAndHold(*drag.canvas, drag.x, drag.y, drag.toX, drag.toY,
+                                              c.holdMs);
+        else
+            platform::bench::pressAndDrag(*drag.canvas, drag.x, drag.y, drag.toX, drag.toY);
 
         const double cpuBefore = platform::bench::processCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
@@ -156,7 +169,11 @@ void runRelease(benchmark::State& state, const Case& c)
         cpu += platform::bench::processCpuSeconds() - cpuBefore;
         state.SetIterationTime(seconds);
         ms.push_back(seconds * 1e3);
+        fromLayer += platform::testing::paintedFromLayer(*drag.canvas) > 0 ? 1 : 0;
     }
+    platform::testing::keepLineLayers(true);
+    // How many of the releases took lines from a layer.
+    state.counters["from_layer"] = fromLayer;
     state.counters["median_ms"] = percentile(ms, 0.5);
     state.counters["p90_ms"] = percentile(ms, 0.9);
     state.counters["cpu_ms"] = cpu / static_cast<double>(ms.size()) * 1e3;
@@ -177,6 +194,14 @@ void RegisterReleaseBenchmarks(int32_t screenWidth, int32_t screenHeight, int64_
     for (View view : kViews)
         for (int32_t players : kPlayers)
             cases.push_back({view, screenWidth, screenHeight, true, players});
+    // The spider plot's layer of kept lines pays at 4K: its release beside one without the
+    // layer, each also held a moment as a person holds a box, ready or not.
+    if (screenWidth >= 3840)
+        for (const int32_t holdMs : {0, 100})
+            for (const bool layer : {true, false})
+                if (holdMs > 0 || !layer)
+                    cases.push_back(
+                        {View::Spider, screenWidth, screenHeight, true, 50, layer, holdMs});
     for (const Case& c : cases)
         benchmark::RegisterBenchmark(c.name().c_str(),
                                      [c](benchmark::State& state) { runRelease(state, c); })

@@ -375,11 +375,6 @@ void Graphics::setBold(bool bold)
     d->setBold(bold);
 }
 
-void Graphics::setLikelyToChange(bool changing)
-{
-    d->changing = changing;
-}
-
 void Graphics::fillRect(int32_t x, int32_t y, int32_t w, int32_t h)
 {
     if (w <= 0 || h <= 0)

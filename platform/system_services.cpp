@@ -2,6 +2,7 @@
 
 #include "platform/internal/services_p.h"
 
+#include "platform/internal/canvas_layer_p.h"
 #include "platform/internal/printing_p.h"
 
 #include <QGuiApplication>
@@ -89,6 +90,11 @@ QRect SystemServices::availableGeometry()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+bool SystemServices::keepsLineLayers()
+{
+    return kKeepLineLayers;
 }
 
 std::string SystemServices::moduleFolder()

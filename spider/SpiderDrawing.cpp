@@ -96,9 +96,6 @@ private:
         return {ToInt32(mapX(p.xcentre) + dx), ToInt32(mapY(p.ycentre) + dy)};
     }
 
-    // Whether the pointer's button holds the player's box on the screen.
-    bool isHeld(int32_t i) const { return target == SpiderTarget::Screen && w.Held == i; }
-
     // Each box's width from its text, as drawBox writes it: the wider of the name and the
     // subtitle. The central issue's name is bold but on the picture, with an allowance for it.
     // Then where the box lies: its corner mapped, and moved by the one rule that keeps boxes
@@ -134,7 +131,6 @@ private:
             if (p.LinkMain) {
                 const auto [x1, y1] = lineEnd(i);
                 const auto [x2, y2] = lineEnd(0);
-                g.setLikelyToChange(isHeld(i) || isHeld(0));
                 g.drawLine(x1, y1, x2, y2);
             }
         }
@@ -156,11 +152,9 @@ private:
                 g.setPenWidth(k);
                 const auto [x1, y1] = lineEnd(i);
                 const auto [x2, y2] = lineEnd(j);
-                g.setLikelyToChange(isHeld(i) || isHeld(j));
                 g.drawLine(x1, y1, x2, y2);
             }
         }
-        g.setLikelyToChange(false);
     }
 
     void drawPlayerBoxes(int32_t n)

@@ -147,6 +147,17 @@ void pressAndDrag(Canvas& canvas, int32_t x, int32_t y, int32_t toX, int32_t toY
     roundTrip();
 }
 
+void pressDragAndHold(Canvas& canvas, int32_t x, int32_t y, int32_t toX, int32_t toY,
+                      int32_t holdMs)
+{
+    postMouse(canvas, QEvent::MouseButtonPress, x, y, Qt::LeftButton);
+    postMouse(canvas, QEvent::MouseMove, toX, toY, Qt::LeftButton);
+    // The clock is the person's here: whatever the canvas keeps may be ready or not.
+    QTest::qWait(holdMs);
+    runUntilPainted();
+    roundTrip();
+}
+
 void releaseAndFlush(Canvas& canvas, int32_t x, int32_t y)
 {
     postMouse(canvas, QEvent::MouseButtonRelease, x, y, Qt::NoButton);

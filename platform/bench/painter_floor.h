@@ -33,6 +33,12 @@ void repaintWholeAndFlush(Window& window);
 /// canvas keeps for the release while the button is held.
 void pressAndDrag(Canvas& canvas, int32_t x, int32_t y, int32_t toX, int32_t toY);
 
+/// As pressAndDrag, then holds the button for `holdMs` milliseconds of the clock, running the
+/// event loop, as a person holds a box before letting it go: what the canvas keeps for the
+/// release is ready or not, as it would be for them.
+void pressDragAndHold(Canvas& canvas, int32_t x, int32_t y, int32_t toX, int32_t toY,
+                      int32_t holdMs);
+
 /// Posts the release of the button at (x, y) to the canvas and runs the event loop until its
 /// handler has run and every paint it asked for, in any window, is done; returns once each of
 /// those windows has been flushed to the window system and the window system has processed

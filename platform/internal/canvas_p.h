@@ -11,7 +11,7 @@ namespace platform::detail {
 unsigned long latestPaint();
 /// Numbers a canvas paint that starts now.
 unsigned long startPaint();
-/// Waits until every layer of kept lines that a canvas started drawing is drawn.
+/// Waits until every layer of kept lines that a shown canvas started drawing is drawn.
 void awaitLayers();
 
 /// The type of the event by which a canvas draws again what its control asked it to repaint.
@@ -24,6 +24,8 @@ public:
     virtual void askRepaint() = 0;
     /// A repaint that runs now.
     virtual void repaintNow() = 0;
+    /// Returns once what the widget keeps for a later repaint is ready or given up.
+    virtual void awaitKept() {}
 
 protected:
     ~RepaintingWidget() = default;

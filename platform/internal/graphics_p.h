@@ -75,8 +75,6 @@ struct DrawingOperation {
     /// and touches the same pixels on any device. A run of such operations of one colour then
     /// shows the same pixels in any order, and as their union.
     std::optional<QRgb> solid;
-    /// The drawing marked the operation as likely to be drawn otherwise next time.
-    bool changing = false;
 };
 
 /// Where the next drawing operation may draw, and what decides its pixels.
@@ -145,8 +143,6 @@ struct GraphicsImpl {
 
     /// While set, the drawing operations are kept here in their order instead of drawn.
     std::vector<DrawingOperation>* recording = nullptr;
-    /// The operations drawn while set are marked as likely to change.
-    bool changing = false;
     /// The surface is erased to white before the first drawing operation, unless that one
     /// covers the whole surface itself.
     bool erasePending = false;
@@ -163,7 +159,7 @@ struct GraphicsImpl {
             recording->push_back(
                 {rowOf(top), rowOf(bottom), polygonFill,
                  std::function<void(QPainter&, TextFonts&)>(std::forward<Paint>(paint)),
-                 area.bounds, area.line, std::move(area.key), area.solid, changing});
+                 area.bounds, area.line, std::move(area.key), area.solid});
         else
             paint(*painter, mCurrentFont);
     }

@@ -57,6 +57,10 @@ public:
 
     /// The folder the platform's modules are loaded from.
     virtual std::string moduleFolder() = 0;
+
+    /// Whether a canvas keeps the lines that a press will likely not change on a layer while
+    /// the button is held (canvas_layer_p.h).
+    virtual bool keepsLineLayers() = 0;
 };
 
 /// The system's own services: the person answers, the kernel moves the bytes, CUPS prints,
@@ -78,6 +82,7 @@ public:
     QRect screenGeometry() override;
     QRect availableGeometry() override;
     std::string moduleFolder() override;
+    bool keepsLineLayers() override;
 };
 
 /// The services this build of the platform has.

@@ -9,12 +9,24 @@
 #include "platform/testing/test_services_p.h"
 #include "platform/values.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 
 #include <sys/stat.h>
 #include <utility>
 
 namespace platform::testing {
+
+void keepLineLayers(bool keep)
+{
+    testServices().lineLayers = keep;
+}
 
 void seedRandom(unsigned long seed)
 {
@@ -39,6 +51,62 @@ void drawFailingOperation(Graphics& g, int32_t top, int32_t bottom, std::string 
     g.impl().draw(top, bottom, [what = std::move(what)](QPainter&, detail::TextFonts&) -> void {
         throw std::runtime_error(what);
     });
+}
+
+struct LayerGate::State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    bool reached = false;
+};
+
+LayerGate::LayerGate() : d(std::make_shared<State>()) {}
+
+LayerGate::~LayerGate()
+{
+    open();
+}
+
+void LayerGate::awaitReached()
+{
+    std::unique_lock lock(d->mutex);
+    d->changed.wait(lock, [this] { return d->reached; });
+}
+
+void LayerGate::open()
+{
+    {
+        const std::lock_guard lock(d->mutex);
+        d->open = true;
+    }
+    d->changed.notify_all();
+}
+
+void drawGatedLine(Graphics& g, LayerGate& gate, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    detail::GraphicsImpl& d = g.impl();
+    const QColor c(g.foreColor().r, g.foreColor().g, g.foreColor().b);
+    const int32_t top = std::min(y1, y2);
+    const int32_t bottom = std::max(y1, y2) + 2;
+    d.describeNext({d.area(int64_t{std::min(x1, x2)} - 2, int64_t{top} - 2,
+                           int64_t{std::max(x1, x2)} + 3, int64_t{bottom} + 2),
+                    std::array<int32_t, 6>{x1, y1, x2, y2, 1, 1},
+                    (detail::OperationKey('g') << int64_t{x1} << int64_t{y1} << int64_t{x2}
+                                               << int64_t{y2} << int64_t{c.rgb()})
+                        .take(),
+                    c.rgb()});
+    // The gate's state outlives the gate: a drawing may keep the operation longer.
+    d.draw(top, bottom,
+           [=, state = gate.d, pen = d.hairlinePen(c)](QPainter& p, detail::TextFonts&) {
+               if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+                   std::unique_lock lock(state->mutex);
+                   state->reached = true;
+                   state->changed.notify_all();
+                   state->changed.wait(lock, [&] { return state->open; });
+               }
+               p.setPen(pen);
+               p.drawLine(x1, y1, x2, y2);
+           });
 }
 
 PageDrawingFault::PageDrawingFault(std::string what)

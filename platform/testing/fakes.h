@@ -25,6 +25,11 @@ void setScreenSize(int32_t width, int32_t height);
 /// changes size while the program runs would.
 void setWorkArea(int32_t left, int32_t top, int32_t width, int32_t height);
 
+/// Whether the canvases keep the lines that a press will likely not change on a layer while
+/// the button is held, as the program does, or draw every line at the release (a benchmark's
+/// figure beside it).
+void keepLineLayers(bool keep);
+
 /// Makes Rnd's numbers repeatable.
 void seedRandom(unsigned long seed);
 
@@ -115,6 +120,31 @@ public:
 /// A drawing operation over the rows from `top` to `bottom` (not included) that throws
 /// std::runtime_error(`what`) when it is drawn, on whichever thread draws those rows.
 void drawFailingOperation(platform::Graphics& g, int32_t top, int32_t bottom, std::string what);
+
+/// A gate in a drawing: a canvas's layer thread that draws a line drawn by drawGatedLine waits
+/// at the line until the gate opens, so that a test can release the button while the layer is
+/// not drawn yet. The user-interface thread passes the gate. Opens when it goes.
+class LayerGate {
+public:
+    LayerGate();
+    ~LayerGate();
+    LayerGate(const LayerGate&) = delete;
+    LayerGate& operator=(const LayerGate&) = delete;
+
+    /// Returns once a thread waits at the gate.
+    void awaitReached();
+    void open();
+
+    struct State;
+
+private:
+    friend void drawGatedLine(platform::Graphics&, LayerGate&, int32_t, int32_t, int32_t, int32_t);
+    std::shared_ptr<State> d;
+};
+
+/// drawLine(x1, y1, x2, y2) with a 1-pixel pen, with the same pixels, through the gate.
+void drawGatedLine(platform::Graphics& g, LayerGate& gate, int32_t x1, int32_t y1, int32_t x2,
+                   int32_t y2);
 
 } // namespace testing
 } // namespace platform

@@ -215,6 +215,11 @@ QRect TestServices::availableGeometry()
     return screenSize ? QRect(QPoint(0, 0), *screenSize) : SystemServices::availableGeometry();
 }
 
+bool TestServices::keepsLineLayers()
+{
+    return lineLayers ? *lineLayers : SystemServices::keepsLineLayers();
+}
+
 std::string TestServices::moduleFolder()
 {
     return modules.empty() ? SystemServices::moduleFolder() : modules;

@@ -37,6 +37,7 @@ public:
     QRect screenGeometry() override;
     QRect availableGeometry() override;
     std::string moduleFolder() override;
+    bool keepsLineLayers() override;
 
     /// Answers every modal in the person's place while set.
     ModalHandler modalHandler;
@@ -61,6 +62,7 @@ public:
     /// The part of the screen its panels leave the windows; the whole screen when not set.
     std::optional<QRect> workArea;
     std::string modules;
+    std::optional<bool> lineLayers;
 
 private:
     /// What happened to an open file since it was opened: how much of it was read, and

@@ -5,7 +5,9 @@
 
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "platform/internal/canvas_damage_p.h"
 #include "platform/internal/canvas_p.h"
+#include "platform/internal/canvas_recording_p.h"
 #include "platform/internal/control_p.h"
 #include "platform/internal/floating_place_p.h"
 #include "platform/internal/menu_p.h"
@@ -128,6 +130,19 @@ int paintThreads(const Canvas& canvas)
 size_t paintedFromLayer(const Canvas& canvas)
 {
     return canvas.impl().paintedFromLayer;
+}
+
+std::vector<Rect> changedArea(int32_t width, int32_t height,
+                              const std::function<void(Graphics&)>& before,
+                              const std::function<void(Graphics&)>& after)
+{
+    const QSize size(width, height);
+    const QRegion area = detail::changedArea(detail::recordDrawing(size, true, before),
+                                             detail::recordDrawing(size, true, after), size);
+    std::vector<Rect> rects;
+    for (const QRect& r : area)
+        rects.push_back({r.x(), r.y(), r.width(), r.height()});
+    return rects;
 }
 
 void activate(Window& window)

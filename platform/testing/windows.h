@@ -9,6 +9,7 @@
 #include "platform/window.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 namespace platform {
 
 class Canvas;
+class Graphics;
 class Control;
 class ListBox;
 class Picture;
@@ -47,6 +49,11 @@ std::optional<ReadImage> readImageFile(const std::string& path);
 int paintThreads(const platform::Canvas& canvas);
 /// How many operations of its drawing the canvas's last paint took from a layer drawn before.
 size_t paintedFromLayer(const platform::Canvas& canvas);
+/// The area that a canvas of width by height, showing what `before` draws, paints again when
+/// its drawing becomes what `after` draws, as the rectangles a repaint sends to the screen.
+std::vector<platform::Rect> changedArea(int32_t width, int32_t height,
+                                        const std::function<void(platform::Graphics&)>& before,
+                                        const std::function<void(platform::Graphics&)>& after);
 
 /// Makes the window the active one, as a click on its title bar would.
 void activate(platform::Window& window);

@@ -218,6 +218,24 @@ TEST_F(SpiderPaintTest, TheCentralIssueLiesOnTopOfAnOverlappingBox)
     EXPECT_EQ(pic.pixel(322, 315), kGreen) << "inside the overlapping player's box only";
 }
 
+TEST_F(SpiderPaintTest, APlayerRenamedInItsBoxsWidthShowsItsNewNameOnTheScreen)
+{
+    testsupport::LoadDocument(main(), {FixturePlayer("Issue", 0, 50, 300, 280),
+                                       FixturePlayer("Team 1", 100, 100, 500, 80)});
+    main().DocumentChanged();
+    platform::testing::finishPaints();
+    const int32_t width = main().Player[1].Width;
+    main().Player[1].Name = "Team 2";
+    main().DocumentChanged();
+    const Picture shown = platform::testing::shownPixels(*main().Canvas1);
+    ASSERT_EQ(main().Player[1].Width, width) << "the box is as wide as before";
+    Picture drawn(shown.width(), shown.height());
+    main().Canvas1->onPaint(drawn.graphics());
+    for (int32_t y = 0; y < drawn.height(); ++y)
+        for (int32_t x = 0; x < drawn.width(); ++x)
+            ASSERT_EQ(shown.pixel(x, y), drawn.pixel(x, y)) << x << ", " << y;
+}
+
 TEST_F(SpiderPaintTest, ALineIsAsThickAsATenthOfTheImportance)
 {
     loadFixture();

@@ -1,0 +1,146 @@
+// A canvas keeps the lines that a press will likely not change on a layer while the button is
+// held, and the release's repaint takes them from it; a release that comes before the layer is
+// drawn repaints without it. Either way the canvas shows the pixels of a full repaint.
+
+#include "platform/controls.h"
+#include "platform/graphics.h"
+#include "platform/picture.h"
+#include "platform/testing.h"
+#include "platform/window.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <string>
+
+using namespace platform;
+namespace pt = platform::testing;
+
+namespace {
+
+constexpr int32_t kBoxes = 16;
+constexpr int32_t kSide = 30;
+
+// Boxes on a ring, each linked to every other by a line between their centres, drawn beneath
+// them; the first line passes the gate, which holds the layer's thread, never the paint's.
+class LinkedBoxesWindow : public WindowClass<LinkedBoxesWindow> {
+public:
+    Canvas* canvas = nullptr;
+    std::array<std::array<int32_t, 2>, kBoxes> centre{};
+    int32_t held = -1;
+    int32_t dragX = 0, dragY = 0;
+    static inline pt::LayerGate* sGate = nullptr;
+
+    void draw(Graphics& g) const
+    {
+        g.setForeColor(RGB(0, 0, 0));
+        if (sGate)
+            pt::drawGatedLine(g, *sGate, 2, 2, 60, 3);
+        for (int32_t i = 0; i < kBoxes; ++i)
+            for (int32_t j = i + 1; j < kBoxes; ++j)
+                g.drawLine(centre[i][0], centre[i][1], centre[j][0], centre[j][1]);
+        for (int32_t i = 0; i < kBoxes; ++i) {
+            g.setForeColor(RGB(40 + i * 12, 200, 255 - i * 12));
+            g.fillRect(centre[i][0] - kSide / 2, centre[i][1] - kSide / 2, kSide, kSide);
+        }
+    }
+
+protected:
+    void Layout() override { setSize(800, 600); }
+    void CreateControls() override
+    {
+        for (int32_t i = 0; i < kBoxes; ++i) {
+            const double a = 2 * std::numbers::pi * i / kBoxes;
+            centre[i] = {400 + static_cast<int32_t>(std::cos(a) * 250),
+                         300 + static_cast<int32_t>(std::sin(a) * 220)};
+        }
+        canvas = addControl<Canvas>("canvas", {0, 0, 800, 600}, LockAll);
+        canvas->onPaint = [this](Graphics& g) { draw(g); };
+        canvas->onMouseDown = [this](const MouseEvent& e) {
+            held = -1;
+            for (int32_t i = 0; i < kBoxes; ++i)
+                if (std::abs(e.x - centre[i][0]) <= kSide / 2 &&
+                    std::abs(e.y - centre[i][1]) <= kSide / 2)
+                    held = i;
+            return true;
+        };
+        canvas->onMouseDrag = [this](const MouseEvent& e) {
+            dragX = e.x;
+            dragY = e.y;
+        };
+        canvas->onMouseUp = [this](const MouseEvent&) {
+            if (held >= 0)
+                centre[held] = {dragX, dragY};
+            canvas->refresh();
+        };
+    }
+
+private:
+    friend class WindowClass<LinkedBoxesWindow>;
+    LinkedBoxesWindow() = default;
+};
+
+// The first pixel where the canvas shows other than a full repaint draws, or "".
+std::string firstDifference(const LinkedBoxesWindow& w)
+{
+    const Picture shown = pt::shownPixels(*w.canvas);
+    Picture full(w.canvas->width(), w.canvas->height());
+    w.draw(full.graphics());
+    for (int32_t y = 0; y < full.height(); ++y)
+        for (int32_t x = 0; x < full.width(); ++x)
+            if (shown.pixel(x, y) != full.pixel(x, y))
+                return std::to_string(x) + ", " + std::to_string(y);
+    return {};
+}
+
+class KeptLayerTest : public ::testing::TestWithParam<bool> {
+protected:
+    void TearDown() override
+    {
+        pt::destroyAllWindows();
+        LinkedBoxesWindow::sGate = nullptr;
+    }
+};
+
+TEST_P(KeptLayerTest, TheReleaseShowsThePixelsOfAFullRepaint)
+{
+    const bool releaseFirst = GetParam();
+    pt::LayerGate gate;
+    LinkedBoxesWindow::sGate = &gate;
+    if (!releaseFirst)
+        gate.open();
+    LinkedBoxesWindow& w = LinkedBoxesWindow::instance();
+    pt::activate(w);
+    w.refresh();
+    pt::finishPaints();
+    ASSERT_EQ(firstDifference(w), "") << "before the drag";
+
+    const auto [x, y] = w.centre[3];
+    pt::mousePress(*w.canvas, x, y);
+    if (releaseFirst)
+        gate.awaitReached(); // the layer's thread is drawing it, and waits
+    else
+        pt::finishPaints(); // as a person holds the button: the layer is drawn
+    pt::mouseMove(*w.canvas, x + 40, y + 25);
+    pt::mouseRelease(*w.canvas, x + 40, y + 25);
+    pt::processEvents();
+    ASSERT_EQ(w.held, 3);
+    EXPECT_EQ(firstDifference(w), "");
+    if (releaseFirst) {
+        EXPECT_EQ(pt::paintedFromLayer(*w.canvas), 0u) << "a layer not drawn yet was taken";
+    } else {
+        EXPECT_GT(pt::paintedFromLayer(*w.canvas), 64u) << "the release drew every line";
+    }
+    gate.open();
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, KeptLayerTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "BeforeTheLayerIsDrawn"
+                                                           : "OnceTheLayerIsDrawn");
+                         });
+
+} // namespace
