@@ -194,15 +194,23 @@ bool openDocument(XDriver& x, const std::string& display, const Case& c,
     return true;
 }
 
-// Opens the view's window with its button beneath the spider plot.
+// Opens the view's window with its button beneath the spider plot. A click that the window
+// manager gave to another window (one that had just opened over the button, before the main
+// window came back to the front) opened nothing: the main window is brought to the front and
+// the button clicked again, as pressUntil presses a key again.
 uint32_t openView(XDriver& x, const OpenedDocument& d, View view)
 {
     const ScreenPoint button = view == View::ForceField ? kForceFieldButton : kGraphButton;
-    x.click({d.shown.x + button.x, d.shown.y + d.menuBar + button.y});
-    return x.awaitWindow(d.program->pid(),
-                         view == View::ForceField ? "Force Field Analysis"
-                                                  : "Position vs. Importance",
-                         kLimitSeconds);
+    const char* title =
+        view == View::ForceField ? "Force Field Analysis" : "Position vs. Importance";
+    constexpr double kEachClickSeconds = 5;
+    for (double waited = 0; waited < kLimitSeconds; waited += kEachClickSeconds) {
+        x.click({d.shown.x + button.x, d.shown.y + d.menuBar + button.y});
+        if (const uint32_t w = x.awaitWindow(d.program->pid(), title, kEachClickSeconds))
+            return w;
+        x.activate(d.main, kEachClickSeconds);
+    }
+    return 0;
 }
 
 // The peak resident memory of a process so far, in MiB; 0 when not known.
@@ -324,13 +332,19 @@ bool MeasureMemory(const std::string& display, const std::string& folder, Memory
             return false;
         // Every view open, each window maximised.
         const uint32_t forceField = openView(x, opened, View::ForceField);
-        const bool graphOpened = forceField && x.activate(opened.main, kLimitSeconds);
-        const uint32_t graph = graphOpened ? openView(x, opened, View::Graph) : 0;
-        ok = graph != 0;
-        for (uint32_t w : {opened.main, forceField, graph})
-            ok = ok && x.maximise(w, kLimitSeconds) && x.awaitQuiet(kQuietSeconds, kLimitSeconds);
-        if (!ok)
-            return failed(c, "the views could not be opened and maximised for the memory");
+        if (!forceField)
+            return failed(c, "the force field could not be opened for the memory");
+        const uint32_t graph =
+            x.activate(opened.main, kLimitSeconds) ? openView(x, opened, View::Graph) : 0;
+        if (!graph)
+            return failed(c, "the graph could not be opened for the memory");
+        for (uint32_t w : {opened.main, forceField, graph}) {
+            if (!x.maximise(w, kLimitSeconds))
+                return failed(c, "a view could not be maximised for the memory");
+            if (!x.awaitQuiet(kQuietSeconds, kLimitSeconds))
+                return failed(c, "a maximised view never stopped drawing");
+        }
+        ok = true;
         // A drag in the spider plot, in front: what its canvas keeps while the button is held
         // counts too.
         const std::optional<ScreenRect> inside = x.geometry(opened.main);
