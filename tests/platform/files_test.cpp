@@ -6,6 +6,7 @@
 #include "tests/support/failing_read.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/other_user.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -819,32 +820,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InPlaceLimitCase{"an old file just under the limit", 8000, 9708},
                       InPlaceLimitCase{"an old file past the limit", 12000, 9708}));
 
-// Sets an environment variable, or unsets it for nullptr, while it lives.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : mName(name)
-    {
-        if (const char* old = std::getenv(name))
-            mOld = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (mOld)
-            setenv(mName, mOld->c_str(), 1);
-        else
-            unsetenv(mName);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* mName;
-    std::optional<std::string> mOld;
-};
+using testsupport::ScopedEnv;
 
 struct PrefsFolderCase {
     const char* what;

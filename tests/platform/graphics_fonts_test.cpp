@@ -1,6 +1,9 @@
 // The fonts text is drawn with: the program's family for every character it has, and the
 // machine's other fonts, as fontconfig lists them, for the rest.
 
+#include "tests/support/picture_compare.h"
+#include "tests/support/scoped_env.h"
+
 #include "platform/controls.h"
 #include "platform/graphics.h"
 #include "platform/picture.h"
@@ -111,30 +114,10 @@ TEST(FontConfigTest, TheMachinesSettingsForTheFontStillApply)
     FcConfigDestroy(machine);
 }
 
-// Sets an environment variable for as long as it lives; the death tests' children, started
-// afresh, take the environment of the moment.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : mName(name)
-    {
-        if (const char* before = std::getenv(name))
-            mKept = before;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (mKept)
-            setenv(mName, mKept->c_str(), 1);
-        else
-            unsetenv(mName);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* mName;
-    std::optional<std::string> mKept;
-};
+using testsupport::differingPixels;
+using testsupport::Ink;
+using testsupport::inkOf;
+using testsupport::ScopedEnv;
 
 // A folder of the test's own. A death test's child runs the test from its start again: it
 // finds the folder its parent made through the environment, and keeps to it.
@@ -180,35 +163,6 @@ TEST(FontConfigTest, WithoutTheProgramsFamilyTheMachinesFontsAreListed)
 }
 
 // --- Characters the program's family lacks ---
-
-// The dark pixels of a picture, and how far right they reach.
-struct Ink {
-    int count = 0;
-    int right = -1;
-};
-
-Ink inkOf(const Picture& pic)
-{
-    Ink ink;
-    for (int32_t y = 0; y < pic.height(); ++y)
-        for (int32_t x = 0; x < pic.width(); ++x) {
-            const Color c = pic.pixel(x, y);
-            if (c.r + c.g + c.b >= 3 * 128)
-                continue;
-            ++ink.count;
-            ink.right = std::max(ink.right, x);
-        }
-    return ink;
-}
-
-int differingPixels(const Picture& a, const Picture& b)
-{
-    int differing = 0;
-    for (int32_t y = 0; y < a.height(); ++y)
-        for (int32_t x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    return differing;
-}
 
 // A text in a script that DejaVu Sans lacks, and one of as many characters of the same kind
 // that differs from it only in which characters they are: drawn as empty boxes, both would

@@ -1,3 +1,5 @@
+#include "tests/support/picture_compare.h"
+
 #include "platform/graphics.h"
 #include "platform/picture.h"
 
@@ -12,6 +14,9 @@
 using namespace platform;
 
 namespace {
+
+using testsupport::Ink;
+using testsupport::inkOf;
 
 constexpr Color kWhite{255, 255, 255};
 constexpr Color kBlack{0, 0, 0};
@@ -177,29 +182,6 @@ TEST(GraphicsTest, TextSitsOnItsBaselineAndBoldIsWider)
     }
     EXPECT_TRUE(inkAbove);
     EXPECT_FALSE(inkBelow) << "capitals have no descent below the baseline";
-}
-
-// The dark pixels of a picture, and the box they lie in.
-struct Ink {
-    int count = 0;
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-};
-
-Ink inkOf(const Picture& pic)
-{
-    Ink ink;
-    for (int32_t y = 0; y < pic.height(); ++y)
-        for (int32_t x = 0; x < pic.width(); ++x) {
-            const Color c = pic.pixel(x, y);
-            if (c.r + c.g + c.b >= 3 * 128)
-                continue;
-            ++ink.count;
-            ink.left = std::min(ink.left, x);
-            ink.top = std::min(ink.top, y);
-            ink.right = std::max(ink.right, x);
-            ink.bottom = std::max(ink.bottom, y);
-        }
-    return ink;
 }
 
 // A text drawn to stay inside, from a point where it would run off each edge or fits.

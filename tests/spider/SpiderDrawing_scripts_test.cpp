@@ -10,6 +10,7 @@
 #include "tests/support/app_fixture.h"
 #include "tests/support/image_tools.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/picture_compare.h"
 #include "tests/support/temp_dir.h"
 
 #include "platform/controls.h"
@@ -24,6 +25,8 @@
 
 namespace {
 
+using testsupport::differingPixels;
+
 namespace pt = platform::testing;
 using testsupport::Kind;
 using testsupport::ModalAnswer;
@@ -34,17 +37,6 @@ using testsupport::TempDir;
 constexpr platform::Color kWhite{255, 255, 255};
 
 const char* const kNames[2] = {"北京上海广州", "南京天津重庆"};
-
-int differingPixels(const platform::Picture& a, const platform::Picture& b)
-{
-    if (a.width() != b.width() || a.height() != b.height())
-        return -1;
-    int differing = 0;
-    for (int32_t y = 0; y < a.height(); ++y)
-        for (int32_t x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    return differing;
-}
 
 class SpiderScriptsTest : public testsupport::AppTest {
 protected:

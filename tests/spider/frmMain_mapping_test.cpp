@@ -8,6 +8,7 @@
 #include "tests/support/app_fixture.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/paint_counter.h"
+#include "tests/support/picture_compare.h"
 
 #include "platform/picture.h"
 #include "platform/testing.h"
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace {
+
+using testsupport::differingPixels;
 
 namespace pt = platform::testing;
 using testsupport::ModalScript;
@@ -161,17 +164,6 @@ protected:
         platform::Picture pic(main().Canvas1->width(), main().Canvas1->height());
         main().Canvas1_Paint(pic.graphics());
         return pic;
-    }
-
-    static int differingPixels(const platform::Picture& a, const platform::Picture& b)
-    {
-        if (a.width() != b.width() || a.height() != b.height())
-            return -1;
-        int n = 0;
-        for (int32_t y = 0; y < a.height(); ++y)
-            for (int32_t x = 0; x < a.width(); ++x)
-                n += a.pixel(x, y) == b.pixel(x, y) ? 0 : 1;
-        return n;
     }
 };
 
