@@ -286,11 +286,13 @@ void KillAtEveryStep(const std::function<void()>& prepare, const std::function<v
 // whole again, and nothing offered), never a copy of part-written bytes.
 TEST_F(UnfinishedSaveTest, APutBackKilledAtAnyStepLeavesTheSameOffer)
 {
+    // A save of a longer document, so that a Put Back killed half-way leaves part of it.
+    const std::string longer = numberedLines("new", 700000);
     KillAtEveryStep(
         [&] {
             std::filesystem::remove_all(copies);
             TempDir::write(path, old);
-            ASSERT_TRUE(killedWriting(path, other, bytes));
+            ASSERT_TRUE(killedWriting(path, other, longer));
         },
         [] {
             std::vector<UnfinishedSave> found = UnfinishedSave::find();
@@ -430,8 +432,9 @@ TEST_F(UnfinishedSaveTest, ARecordThatNamesAFileOutsideItsFolderIsLeftAlone)
         climb += "../";
     platform::detail::SaveCopyRecord record;
     record.copyName = climb + victim.substr(1);
-    record.oldSize = 3;
-    record.oldHash = std::string(64, '0');
+    // The file it names holds what the record says a copy holds: it would pass for one.
+    record.oldSize = std::string("the user's own file\n").size();
+    record.oldHash = platform::detail::contentHash("the user's own file\n");
     record.newSize = 3;
     record.newHash = std::string(64, '1');
     record.document = path;
