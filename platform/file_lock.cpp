@@ -18,8 +18,10 @@ int lockDocument(const std::string& target, int how)
     using Clock = std::chrono::steady_clock;
     const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kLockWaitMs);
     for (;;) {
-        const int fd =
-            ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+        int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+        // A file this user may write but not read is locked all the same.
+        if (fd < 0 && errno == EACCES)
+            fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0)
             return -1;
         int result;

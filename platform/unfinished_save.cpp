@@ -246,12 +246,23 @@ bool UnfinishedSave::forget()
 {
     if (mLock < 0)
         return false;
-    const OpenFolder folder(mCopy.parent().absolutePath());
-    if (folder.fd < 0 ||
-        !detail::removeRecordAndCopy(folder.fd, File(mRecord).name(), mCopy.name()))
+    // Under the file's lock: a write of the file running in another process may keep this
+    // copy as its own (SaveRecords::expect), and the copy goes only once that write is done.
+    // A write that finished retired the record, and there is nothing left to forget.
+    const int locked = detail::lockDocument(mDocument.absolutePath(), LOCK_EX);
+    if (locked < 0 && errno != ENOENT)
         return false;
-    (void)detail::services().close(std::exchange(mLock, -1));
-    return true;
+    const OpenFolder folder(mCopy.parent().absolutePath());
+    const std::string recordName = File(mRecord).name();
+    const auto read = detail::readRecordIn(folder.fd, recordName);
+    const bool gone =
+        !read || read->first != mRecordText ||
+        (folder.fd >= 0 && detail::removeRecordAndCopy(folder.fd, recordName, mCopy.name()));
+    if (locked >= 0)
+        (void)::close(locked);
+    if (gone)
+        (void)detail::services().close(std::exchange(mLock, -1));
+    return gone;
 }
 
 } // namespace platform

@@ -75,7 +75,8 @@ void removeAbandonedTemporaries(int folder);
 /// against the writes of other processes of the program, waiting up to kLockWait for one that
 /// holds it to finish. The lock is taken on the file the name stands for once it is locked: a
 /// write that replaced the file in the meantime is waited for, and then its file is locked. The
-/// descriptor, open for reading, holds the lock until it is closed; -1 with errno ENOENT when
+/// descriptor, open for reading (for writing alone where the user may not read the file),
+/// holds the lock until it is closed; -1 with errno ENOENT when
 /// there is no file, EWOULDBLOCK when another process kept it locked all that while.
 int lockDocument(const std::string& target, int how);
 /// How long a write waits for another process's write of the same file, in milliseconds.

@@ -537,3 +537,34 @@ TEST(UnfinishedSaveInFolderTest, APutBackWhoseCopyStaysSaysTheFileIsRestored)
                             "with its copy kept, 4: offered again";
     EXPECT_TRUE(TempDir::read(path) == old) << "not put back";
 }
+
+// "Keep File" answered while another process writes the file, keeping this copy as the one of
+// its own write: the copy is not removed from under that write, and the write, once done,
+// retires it.
+TEST_F(UnfinishedSaveTest, ForgettingWaitsForAWriteOfTheFile)
+{
+    ASSERT_TRUE(killedWriting(path, other, bytes));
+    const std::string newer = numberedLines("newer", 250000);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const FileWriteFault stop(FileWriteFault::Step::Stop, path);
+        _exit(File(other).writeAll(newer) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, WUNTRACED), writer);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the writer did not stop before its write";
+    const std::vector<std::string> kept = namesIn(copies);
+
+    std::vector<UnfinishedSave> found = UnfinishedSave::find();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_FALSE(found.front().forget()) << "the copy was taken from under the write";
+    EXPECT_EQ(namesIn(copies), kept);
+
+    ASSERT_EQ(kill(writer, SIGCONT), 0);
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write failed";
+    EXPECT_TRUE(TempDir::read(path) == newer);
+    EXPECT_TRUE(UnfinishedSave::find().empty());
+    EXPECT_EQ(namesIn(copies), std::vector<std::string>{});
+}
