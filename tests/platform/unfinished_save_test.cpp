@@ -365,6 +365,46 @@ INSTANTIATE_TEST_SUITE_P(Saves, LaterSaveTest,
                          ::testing::Values(LaterSaveCase{"written in place", true},
                                            LaterSaveCase{"through a temporary file", false}));
 
+// A process that writes `bytes` through the name `through` and stops (SIGSTOP) just before its
+// first write of the file `path`, holding what a write holds then; it goes on when told.
+class StoppedWriter {
+public:
+    StoppedWriter(const std::string& path, const std::string& through, const std::string& bytes)
+    {
+        mPid = fork();
+        if (mPid == 0) {
+            const FileWriteFault stop(FileWriteFault::Step::Stop, path);
+            _exit(File(through).writeAll(bytes) ? 0 : 1);
+        }
+        int status = 0;
+        mStopped = mPid > 0 && waitpid(mPid, &status, WUNTRACED) == mPid && WIFSTOPPED(status);
+    }
+    ~StoppedWriter()
+    {
+        if (mPid > 0 && !mDone) {
+            (void)kill(mPid, SIGKILL);
+            (void)waitpid(mPid, nullptr, 0);
+        }
+    }
+    StoppedWriter(const StoppedWriter&) = delete;
+    StoppedWriter& operator=(const StoppedWriter&) = delete;
+
+    bool stopped() const { return mStopped; }
+    bool goOn() { return kill(mPid, SIGCONT) == 0; }
+    /// Lets it go on, if it has not, and waits for it: whether its write went through.
+    bool finish()
+    {
+        int status = 0;
+        mDone = goOn() && waitpid(mPid, &status, 0) == mPid;
+        return mDone && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t mPid = -1;
+    bool mStopped = false;
+    bool mDone = false;
+};
+
 struct SecondWriterCase {
     const char* what;
     bool firstGoesOn; ///< the first writer goes on while the second waits
@@ -390,24 +430,13 @@ TEST_P(SecondWriterTest, NeverMixesTheFile)
     const std::string second = numberedLines("second", 300000);
     const std::optional<platform::FileStamp> seen = File(path).stamp();
 
-    const pid_t writer = fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        const FileWriteFault stop(FileWriteFault::Step::Stop, path);
-        _exit(File(other).writeAll(first) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(writer, &status, WUNTRACED), writer);
-    ASSERT_TRUE(WIFSTOPPED(status)) << "the first writer did not stop before its write";
+    StoppedWriter writer(path, other, first);
+    ASSERT_TRUE(writer.stopped()) << "the first writer did not stop before its write";
     if (c.firstGoesOn) {
-        ASSERT_EQ(kill(writer, SIGCONT), 0);
+        ASSERT_TRUE(writer.goOn());
     }
     const platform::WriteResult result = File(path).writeAllIfUnchanged(second, seen);
-    if (!c.firstGoesOn) {
-        ASSERT_EQ(kill(writer, SIGCONT), 0);
-    }
-    ASSERT_EQ(waitpid(writer, &status, 0), writer);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the first write failed";
+    EXPECT_TRUE(writer.finish()) << "the first write failed";
     EXPECT_EQ(result.outcome, c.second);
     EXPECT_TRUE(TempDir::read(path) == first) << "not the first document whole";
     EXPECT_EQ(namesIn(copies), std::vector<std::string>{});
@@ -545,15 +574,8 @@ TEST_F(UnfinishedSaveTest, ForgettingWaitsForAWriteOfTheFile)
 {
     ASSERT_TRUE(killedWriting(path, other, bytes));
     const std::string newer = numberedLines("newer", 250000);
-    const pid_t writer = fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        const FileWriteFault stop(FileWriteFault::Step::Stop, path);
-        _exit(File(other).writeAll(newer) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(writer, &status, WUNTRACED), writer);
-    ASSERT_TRUE(WIFSTOPPED(status)) << "the writer did not stop before its write";
+    StoppedWriter writer(path, other, newer);
+    ASSERT_TRUE(writer.stopped()) << "the writer did not stop before its write";
     const std::vector<std::string> kept = namesIn(copies);
 
     std::vector<UnfinishedSave> found = UnfinishedSave::find();
@@ -561,9 +583,7 @@ TEST_F(UnfinishedSaveTest, ForgettingWaitsForAWriteOfTheFile)
     EXPECT_FALSE(found.front().forget()) << "the copy was taken from under the write";
     EXPECT_EQ(namesIn(copies), kept);
 
-    ASSERT_EQ(kill(writer, SIGCONT), 0);
-    ASSERT_EQ(waitpid(writer, &status, 0), writer);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write failed";
+    EXPECT_TRUE(writer.finish()) << "the write failed";
     EXPECT_TRUE(TempDir::read(path) == newer);
     EXPECT_TRUE(UnfinishedSave::find().empty());
     EXPECT_EQ(namesIn(copies), std::vector<std::string>{});
