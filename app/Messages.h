@@ -78,6 +78,25 @@ inline std::string ChangedOnDisk(const std::string& fileName)
 inline constexpr const char* ChangedOnDiskExplanation =
     "Replace it with this document? \"No\" keeps the file as it is on the disk, and this "
     "document as it is, unsaved.";
+
+/// Save, Save As: another copy of the program kept the file busy, writing it, all the while
+/// this save waited.
+inline std::string SavingElsewhere(const std::string& documentPath)
+{
+    return "\"" + documentPath +
+           "\" is being saved by another window of Kestrix. This document was not saved, and "
+           "the file is as that window leaves it: save again once it has finished.";
+}
+/// Save, Save As, of a file written in place: the whole copy of it that must be kept first
+/// could not be made.
+inline std::string SaveCopyNotMade(const std::string& documentPath, const std::string& copies,
+                                   const std::string& reason)
+{
+    return "\"" + documentPath +
+           "\" was not saved and is unchanged. It is rewritten in place, "
+           "and a whole copy of it must first be kept in \"" +
+           copies + "\", which failed" + (reason.empty() ? std::string(".") : ": " + reason + ".");
+}
 inline constexpr const char* ChangedOnDiskReplace = "Replace";
 inline constexpr const char* ChangedOnDiskKeep = "No";
 
@@ -102,6 +121,29 @@ inline std::string UnfinishedSaveExplanation(const std::string& copyPath)
 inline constexpr const char* UnfinishedSavePutBack = "Put Back";
 inline constexpr const char* UnfinishedSaveKeepFile = "Keep File";
 inline constexpr const char* UnfinishedSaveLater = "Later";
+/// Open, and start-up: another copy of the program is writing the file, or offering or putting
+/// back its copy; the file is not read.
+inline std::string UnfinishedSaveElsewhere(const std::string& documentPath)
+{
+    return "Another window of Kestrix is saving \"" + documentPath +
+           "\" or putting back its copy after a save that was cut off. The file is left "
+           "unread: open it once that window has finished.";
+}
+/// "Put Back" answered, but the file was saved whole since the question came (by another
+/// window): nothing is put back over it.
+inline std::string UnfinishedSaveSavedSince(const std::string& documentPath)
+{
+    return "\"" + documentPath +
+           "\" has been saved whole since this question came: nothing was put back over it, "
+           "and its copy is no longer kept.";
+}
+/// "Put Back" worked, but the copy could not be deleted afterwards.
+inline std::string CopyPutBackNotDeleted(const std::string& documentPath,
+                                         const std::string& copyPath)
+{
+    return "\"" + documentPath + "\" is restored. Its copy \"" + copyPath +
+           "\" could not be deleted; it will not be offered again, and you may delete it.";
+}
 /// The copy could not be put back, or not deleted: both files stay as they are, and the next
 /// start asks again.
 inline std::string CopyNotPutBack(const std::string& documentPath)

@@ -215,15 +215,20 @@ public:
     /// other programs Save looks for; false (after telling the user) when the file could not be
     /// written, which leaves FileChanged and the old file as they were (a program killed while
     /// it rewrites a file in place leaves a whole copy of the old one: OfferUnfinishedSaves).
-    bool WriteTheLot(const platform::File& f);
+    /// The file is written only as `expected` (the user let it be replaced so) or once the user
+    /// agreed to replace what another program or window wrote there since.
+    bool WriteTheLot(const platform::File& f, std::optional<platform::FileStamp> expected);
     /// Save As: asks for a file and writes it; once written, the title names it.
     void SaveTheLot();
     /// The file the next start-up's open dialog offers: the one last opened or written.
     void RecordFileUsed(const platform::File& f);
-    /// Whether Save may write over the document's file `f`: true when it stands as the
-    /// document last read or wrote it, or is gone; otherwise the user is asked whether to
-    /// replace what another program put there, and "No" (the default) keeps both.
-    bool MayReplace(const platform::File& f);
+    /// Whether Save may write over the document's file `f`, which stands as `now`: true when
+    /// it stands as the document last read or wrote it, or is gone; otherwise the user is
+    /// asked (AskReplaceChanged).
+    bool MayReplace(const platform::File& f, const std::optional<platform::FileStamp>& now);
+    /// Whether to replace what another program put in `f` with the document: "No" (the
+    /// default) keeps both.
+    bool AskReplaceChanged(const platform::File& f);
     /// Closes the associated database, if one is attached.
     void CloseDatabase();
     // What saves cut off left: app/frmMain_unfinished.cpp.

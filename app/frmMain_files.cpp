@@ -10,6 +10,7 @@
 #include "platform/database.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/unfinished_save.h"
 #include "platform/values.h"
 
 #include <utility>
@@ -99,12 +100,32 @@ bool frmMain::OpenTheLot(bool atStartUp)
     return true;
 }
 
-bool frmMain::WriteTheLot(const platform::File& f)
+bool frmMain::WriteTheLot(const platform::File& f, std::optional<platform::FileStamp> expected)
 {
+    using Outcome = platform::WriteResult::Outcome;
     const DataFileContents contents =
         MakeDataFileContents(HasDB, NumPlayer, Player, Links, AveColour);
-    if (!f.writeAll(WriteDataFile(contents))) {
-        platform::MsgBox(Messages::ProblemCreatingFile);
+    const std::string bytes = WriteDataFile(contents);
+    for (;;) {
+        // Another window of the program may write the file between the question and the
+        // write: the write finds it so, with the file locked, and the question comes again.
+        const platform::WriteResult written = f.writeAllIfUnchanged(bytes, expected);
+        if (written.outcome == Outcome::Changed) {
+            if (!AskReplaceChanged(f))
+                return false;
+            expected = f.stamp();
+            continue;
+        }
+        if (written)
+            break;
+        const std::optional<platform::File> copies = platform::UnfinishedSave::copiesFolder();
+        if (written.outcome == Outcome::Busy)
+            platform::MsgBox(Messages::SavingElsewhere(f.absolutePath()));
+        else if (written.outcome == Outcome::NoCopy)
+            platform::MsgBox(Messages::SaveCopyNotMade(
+                f.absolutePath(), copies ? copies->absolutePath() : std::string(), written.reason));
+        else
+            platform::MsgBox(Messages::ProblemCreatingFile);
         return false;
     }
     FileChanged = false;
@@ -129,8 +150,9 @@ void frmMain::SaveTheLot()
         return;
     }
     // The document takes the file's name only once it is written there; from then on the
-    // title names it, Save writes it, and it is the file last used.
-    if (WriteTheLot(*f)) {
+    // title names it, Save writes it, and it is the file last used. The dialog let the file
+    // be replaced as it stands now.
+    if (WriteTheLot(*f, f->stamp())) {
         InFileName = f->name();
         InFilePath = f->absolutePath();
         SetTitleForFile(f->name());
@@ -150,17 +172,20 @@ void frmMain::_FileSave_Action()
     }
     // The file it was opened from or last saved as, by its full path.
     const platform::File f(InFilePath);
-    if (!MayReplace(f))
+    const std::optional<platform::FileStamp> now = f.stamp();
+    if (!MayReplace(f, now))
         return;
-    (void)WriteTheLot(f);
+    (void)WriteTheLot(f, now);
 }
 
-bool frmMain::MayReplace(const platform::File& f)
+bool frmMain::MayReplace(const platform::File& f, const std::optional<platform::FileStamp>& now)
 {
-    const std::optional<platform::FileStamp> now = f.stamp();
     // A file that is gone, or stands as the document left it, is written without a question.
-    if (!now || now == InFileStamp)
-        return true;
+    return !now || now == InFileStamp || AskReplaceChanged(f);
+}
+
+bool frmMain::AskReplaceChanged(const platform::File& f)
+{
     platform::MessageDialog question;
     question.icon = 1;
     question.title = "Save";

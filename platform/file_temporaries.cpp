@@ -1,10 +1,15 @@
 // The files a write makes for itself, and what is left of them when the process that wrote them
-// was killed: each is locked while it is written, so that a file of this kind that nobody holds
-// locked is known to be abandoned, and only such a file is removed.
+// was killed. A temporary file has no name while it is written, where the file system allows
+// it, and one only for the moment before it takes its file's place. Each is locked until it is
+// renamed, so that a file of this kind that nobody holds locked is known to be abandoned, and
+// only such a file, by a name that nobody gives a file of their own, is removed.
 
 #include "platform/internal/file_write_p.h"
+#include "platform/internal/services_p.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,8 +25,9 @@ namespace {
 
 constexpr std::string_view kLetters =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr size_t kRandomLength = 6;
-constexpr std::string_view kTemporaryPrefix = ".kestrix-";
+constexpr std::string_view kTemporaryPrefix = ".kestrix-write-";
+constexpr size_t kTemporaryRandom = 16;
+constexpr std::string_view kTemporarySuffix = "~";
 
 bool sameFile(const struct stat& a, const struct stat& b)
 {
@@ -47,15 +53,32 @@ bool stillNamed(int folder, const std::string& name, int fd)
            ::fstat(fd, &open) == 0 && sameFile(named, open);
 }
 
-int makeLockedFile(int folder, std::string_view prefix, std::string_view suffix, mode_t mode,
-                   std::string& name)
+namespace {
+
+std::string randomPart(size_t length)
 {
     thread_local std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<size_t> pick(0, kLetters.size() - 1);
+    std::string part;
+    for (size_t i = 0; i < length; ++i)
+        part += kLetters[pick(random)];
+    return part;
+}
+
+std::string temporaryName()
+{
+    return std::string(kTemporaryPrefix) + randomPart(kTemporaryRandom) +
+           std::string(kTemporarySuffix);
+}
+
+} // namespace
+
+int makeLockedFile(int folder, std::string_view prefix, std::string_view suffix, mode_t mode,
+                   std::string& name, size_t randomLength)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = prefix;
-        for (size_t i = 0; i < kRandomLength; ++i)
-            name += kLetters[pick(random)];
+        name += randomPart(randomLength);
         name += suffix;
         const int fd =
             ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -100,16 +123,17 @@ int lockAbandoned(int folder, const std::string& name)
     return fd;
 }
 
-bool isRandomPart(std::string_view part)
+bool isRandomPart(std::string_view part, size_t length)
 {
-    return part.size() == kRandomLength &&
-           part.find_first_not_of(kLetters) == std::string_view::npos;
+    return part.size() == length && part.find_first_not_of(kLetters) == std::string_view::npos;
 }
 
 bool isTemporaryName(std::string_view name)
 {
-    return name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix &&
-           isRandomPart(name.substr(kTemporaryPrefix.size()));
+    return name.size() == kTemporaryPrefix.size() + kTemporaryRandom + kTemporarySuffix.size() &&
+           name.substr(0, kTemporaryPrefix.size()) == kTemporaryPrefix &&
+           name.substr(name.size() - kTemporarySuffix.size()) == kTemporarySuffix &&
+           isRandomPart(name.substr(kTemporaryPrefix.size(), kTemporaryRandom), kTemporaryRandom);
 }
 
 void removeAbandonedTemporaries(int folder)
@@ -132,7 +156,7 @@ void removeAbandonedTemporaries(int folder)
         const int fd = lockAbandoned(folder, name);
         if (fd < 0)
             continue;
-        (void)::unlinkat(folder, name.c_str(), 0);
+        (void)services().unlinkat(folder, name.c_str());
         (void)::close(fd);
     }
 }
@@ -141,7 +165,39 @@ void removeAbandonedTemporaries(int folder)
 // length, so that it fits wherever that file's does, however long that one's name.
 int makeTemporary(int folder, mode_t mode, std::string& name)
 {
-    return makeLockedFile(folder, kTemporaryPrefix, {}, mode, name);
+    name.clear();
+    const int fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd >= 0) {
+        if (lock(fd, LOCK_EX) == 0)
+            return fd;
+        (void)::close(fd);
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT) {
+        // The folder refuses a file of any kind (EACCES, EROFS, ENOSPC): so would a named one.
+        return -1;
+    }
+    const std::string prefix(kTemporaryPrefix);
+    return makeLockedFile(folder, prefix, kTemporarySuffix, mode, name, kTemporaryRandom);
+}
+
+bool nameTemporary(int folder, int fd, std::string& name)
+{
+    if (!name.empty())
+        return true;
+    // A file without a name is linked through its descriptor's entry in /proc, which needs no
+    // privilege, unlike linkat's AT_EMPTY_PATH.
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = temporaryName();
+        if (services().linkat(AT_FDCWD, self, folder, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            name = std::move(candidate);
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    errno = EEXIST;
+    return false;
 }
 
 } // namespace platform::detail

@@ -12,11 +12,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,28 +113,31 @@ TemporaryOutcome writeThroughTemporary(const std::string& target, const struct s
     // Temporary files that writes killed before they finished would stay in the folder for
     // good; this one is locked, and so is every other that a running write holds.
     removeAbandonedTemporaries(folder);
-    bool written = writeFully(fd, bytes, 0) && syncToDisk(fd);
+    // The lock stays until the rename, on a copy of the descriptor: closed, the file would
+    // look abandoned to another process's clean-up in the moment before it takes its place.
+    const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    bool written = held >= 0 && writeFully(fd, bytes, 0) && syncToDisk(fd);
     if (written && old)
         takeOwnerAndMode(fd, *old);
     written = closeFile(fd) && written;
-    if (written && renameOver(folder, temporary, name)) {
+    if (written && nameTemporary(folder, held, temporary) && renameOver(folder, temporary, name)) {
         // The new name must last too: a machine that stops now keeps the new file.
         (void)::fsync(folder);
+        (void)::close(held);
         (void)::close(folder);
         return Outcome::Written;
     }
     const int error = errno;
-    ::unlinkat(folder, temporary.c_str(), 0);
+    if (!temporary.empty())
+        (void)services().unlinkat(folder, temporary.c_str());
+    if (held >= 0)
+        (void)::close(held);
     (void)::close(folder);
     // A sticky folder (a shared one such as /tmp) lets nobody but a file's owner replace it,
     // even where it lets others write it.
     return written && isRefusedByFolder(error) ? Outcome::FolderRefused : Outcome::Failed;
 }
 
-namespace {
-
-// The whole content of an open file, read from its start; nothing when a read fails or the
-// file is larger than `limit`.
 std::optional<std::string> readWhole(int fd, size_t limit)
 {
     std::string bytes;
@@ -154,11 +159,20 @@ std::optional<std::string> readWhole(int fd, size_t limit)
     }
 }
 
+std::string errorText(int error)
+{
+    char text[256];
+    // The GNU strerror_r, which gives its text rather than filling the buffer every time.
+    return ::strerror_r(error, text, sizeof text);
+}
+
+namespace {
+
 bool resize(int fd, size_t size)
 {
     int result;
     do
-        result = ::ftruncate(fd, static_cast<off_t>(size));
+        result = services().ftruncate(fd, static_cast<off_t>(size));
     while (result != 0 && errno == EINTR);
     return result == 0;
 }
@@ -194,9 +208,6 @@ bool putBack(int fd, std::string_view old, size_t newSize, bool cut)
     return syncToDisk(fd) && whole;
 }
 
-/// The most of an old file that a write in place keeps in memory to put back.
-constexpr size_t kMostKeptInPlace = 256u * 1024 * 1024;
-
 // Writing the file itself, where it has other names, or the folder lets this user write the
 // file but not make a file beside it or replace it. It keeps the file's owner, group and
 // permissions by itself. Before a byte of the file changes, its old bytes are written whole to
@@ -207,52 +218,63 @@ constexpr size_t kMostKeptInPlace = 256u * 1024 * 1024;
 // new length or the sync fails, so that a failure the program sees leaves the old file as it
 // was, and the copy goes then too. An old file that cannot be read, or is too large to keep,
 // or whose copy cannot be made, is not written at all.
-bool writeInPlace(const std::string& target, std::string_view bytes)
+//
+// Where a record of an earlier write of the file keeps a whole copy of it (the file is the
+// part-written one that write left, or is that copy's content), that copy stands for the
+// file, and no copy of the bytes found is made: a copy of part-written bytes would be offered
+// beside the whole one. The records were readied for this write (SaveRecords::expect).
+WriteResult writeInPlace(const std::string& target, std::string_view bytes,
+                         const std::optional<std::string>& old, const SaveRecords& records)
 {
+    using Outcome = WriteResult::Outcome;
+    const auto failed = [](Outcome outcome) {
+        return WriteResult{outcome, errno ? errorText(errno) : std::string()};
+    };
     // An existing file only: one that the folder lets nobody make here is not made either.
     const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return false;
+        return failed(Outcome::Failed);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!old || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         (void)closeFile(fd);
-        return false;
+        return failed(Outcome::Failed);
     }
-    const std::optional<std::string> old = readWhole(fd, kMostKeptInPlace);
     std::optional<SaveCopy> copy =
-        old ? SaveCopy::make(target, *old, bytes) : std::optional<SaveCopy>();
-    if (!copy || !reserve(fd, bytes.size(), old->size())) {
-        const int error = errno;
+        records.keepCopy() ? std::nullopt : SaveCopy::make(target, *old, bytes);
+    if (!records.keepCopy()) {
+        if (!copy) {
+            const WriteResult result = failed(Outcome::NoCopy);
+            (void)closeFile(fd);
+            return result;
+        }
+    }
+    if (!reserve(fd, bytes.size(), old->size())) {
+        const WriteResult result = failed(Outcome::Failed);
         if (copy)
             copy->remove();
         (void)closeFile(fd);
-        errno = error;
-        return false;
+        return result;
     }
     // The old length goes only once every new byte is in: until then the tail beyond the new
-    // content is still the old file's own.
-    const bool shorter = bytes.size() < old->size();
+    // content is still the old file's own. The file is always cut to the new length, also
+    // where it has grown since it was read.
     bool cut = false;
-    const bool written = writeFully(fd, bytes, 0) &&
-                         (!shorter || (cut = resize(fd, bytes.size()))) && syncToDisk(fd);
+    const bool written =
+        writeFully(fd, bytes, 0) && (cut = resize(fd, bytes.size())) && syncToDisk(fd);
     if (!written) {
-        const int error = errno;
+        const WriteResult result = failed(Outcome::Failed);
         // A file that could not be made the old one again keeps its copy, for the next start.
-        if (putBack(fd, *old, bytes.size(), cut))
+        if (putBack(fd, *old, bytes.size(), cut) && copy)
             copy->remove();
         (void)closeFile(fd);
-        errno = error;
-        return false;
+        return result;
     }
     if (!closeFile(fd))
-        return false;
-    copy->remove();
-    return true;
+        return failed(Outcome::Failed);
+    if (copy)
+        copy->remove();
+    return WriteResult{Outcome::Written, {}};
 }
-
-} // namespace
-
-namespace {
 
 // The file that a path names for writing: the path itself, or the file its symbolic links lead
 // to, followed link by link, so that a link to a file not yet made names where that file will
@@ -280,42 +302,109 @@ std::optional<std::string> followLinks(std::string path)
 
 } // namespace
 
+WriteResult writeFile(const std::string& path, std::string_view bytes, const WriteCheck& check)
+{
+    using Outcome = WriteResult::Outcome;
+    const auto failed = [](Outcome outcome = Outcome::Failed) {
+        return WriteResult{outcome, errno ? errorText(errno) : std::string()};
+    };
+    errno = 0;
+    if (path.empty())
+        return WriteResult{};
+    // A link writes the file it leads to, also one it names that is not made yet, and stays a
+    // link.
+    const std::optional<std::string> target = followLinks(path);
+    if (!target)
+        return failed();
+    struct stat old {};
+    bool exists = ::stat(target->c_str(), &old) == 0;
+    // Only a regular file is replaced: the rename would put a plain file in the place of a
+    // folder, a device such as /dev/full, or a pipe.
+    if (exists && !S_ISREG(old.st_mode))
+        return WriteResult{};
+    // A file the user may not write is theirs to guard: replacing it needs only the folder's
+    // leave, which is not the file's.
+    if (exists && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
+        return failed();
+    // One write of a file at a time, in whatever process: the file is what it is until this
+    // write is done, so what is checked and copied below is what this write replaces.
+    int lock = -1;
+    if (exists) {
+        lock = lockDocument(*target, LOCK_EX);
+        if (lock < 0 && errno == EWOULDBLOCK)
+            return WriteResult{Outcome::Busy, {}};
+        if (lock < 0 && errno != ENOENT)
+            return failed();
+        exists = lock >= 0 && ::fstat(lock, &old) == 0;
+        if (exists && !S_ISREG(old.st_mode)) {
+            (void)::close(lock);
+            return WriteResult{};
+        }
+    }
+    const auto unlock = [&lock] {
+        if (lock >= 0)
+            (void)::close(std::exchange(lock, -1));
+    };
+    if (check && !check(lock)) {
+        unlock();
+        return WriteResult{Outcome::Changed, {}};
+    }
+    // Every name of a file with more than one must show what was written: it is written in
+    // place. A write in place, and any record of an earlier write of the file, need what the
+    // file holds now.
+    SaveRecords records = SaveRecords::of(*target, exists ? &old : nullptr);
+    const bool inPlace = exists && old.st_nlink > 1;
+    std::optional<std::string> now;
+    if (lock >= 0 && (inPlace || !records.empty()))
+        now = readWhole(lock);
+    if (!records.empty() && !records.expect(now, bytes)) {
+        const WriteResult result = failed(Outcome::NoCopy);
+        unlock();
+        return result;
+    }
+    WriteResult result{Outcome::Failed, {}};
+    if (inPlace) {
+        result = writeInPlace(*target, bytes, now, records);
+    } else {
+        switch (writeThroughTemporary(*target, exists ? &old : nullptr, bytes)) {
+        case TemporaryOutcome::Written:
+            result = WriteResult{Outcome::Written, {}};
+            break;
+        case TemporaryOutcome::Failed:
+            result = failed();
+            break;
+        case TemporaryOutcome::FolderRefused:
+            if (exists && !now)
+                now = readWhole(lock);
+            result = exists ? writeInPlace(*target, bytes, now, records) : failed();
+            break;
+        }
+    }
+    // The file is whole: no copy of an earlier write of it is to be offered over it.
+    if (result)
+        records.retire();
+    unlock();
+    return result;
+}
+
 } // namespace platform::detail
 
 namespace platform {
 
 bool File::writeAll(std::string_view bytes) const
 {
-    if (mPath.empty())
-        return false;
-    // A link writes the file it leads to, also one it names that is not made yet, and stays a
-    // link.
-    const std::optional<std::string> target = detail::followLinks(mPath);
-    if (!target)
-        return false;
-    struct stat old {};
-    const bool exists = ::stat(target->c_str(), &old) == 0;
-    // Only a regular file is replaced: the rename would put a plain file in the place of a
-    // folder, a device such as /dev/full, or a pipe.
-    if (exists && !S_ISREG(old.st_mode))
-        return false;
-    // A file the user may not write is theirs to guard: replacing it needs only the folder's
-    // leave, which is not the file's.
-    if (exists && ::faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0)
-        return false;
-    // Every name of a file with more than one must show what was written: it is written in
-    // place.
-    if (exists && old.st_nlink > 1)
-        return detail::writeInPlace(*target, bytes);
-    switch (detail::writeThroughTemporary(*target, exists ? &old : nullptr, bytes)) {
-    case detail::TemporaryOutcome::Written:
-        return true;
-    case detail::TemporaryOutcome::Failed:
-        return false;
-    case detail::TemporaryOutcome::FolderRefused:
-        break;
-    }
-    return exists && detail::writeInPlace(*target, bytes);
+    return static_cast<bool>(detail::writeFile(mPath, bytes, nullptr));
+}
+
+WriteResult File::writeAllIfUnchanged(std::string_view bytes,
+                                      const std::optional<FileStamp>& expected) const
+{
+    return detail::writeFile(mPath, bytes, [&expected](int locked) {
+        struct stat st {};
+        if (locked < 0 || ::fstat(locked, &st) != 0)
+            return !expected;
+        return expected && detail::stampOf(st) == *expected;
+    });
 }
 
 } // namespace platform

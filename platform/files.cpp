@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/internal/file_write_p.h"
 #include "platform/internal/qt_util.h"
 #include "platform/internal/services_p.h"
 
@@ -103,11 +104,10 @@ bool File::exists() const
     return !mPath.empty() && QFileInfo::exists(qs(mPath));
 }
 
-std::optional<FileStamp> File::stamp() const
+namespace detail {
+
+FileStamp stampOf(const struct stat& st)
 {
-    struct stat st {};
-    if (mPath.empty() || ::stat(mPath.c_str(), &st) != 0)
-        return std::nullopt;
     FileStamp s;
     s.device = static_cast<uint64_t>(st.st_dev);
     s.inode = static_cast<uint64_t>(st.st_ino);
@@ -115,6 +115,16 @@ std::optional<FileStamp> File::stamp() const
     s.modifiedSeconds = static_cast<int64_t>(st.st_mtim.tv_sec);
     s.modifiedNanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
     return s;
+}
+
+} // namespace detail
+
+std::optional<FileStamp> File::stamp() const
+{
+    struct stat st {};
+    if (mPath.empty() || ::stat(mPath.c_str(), &st) != 0)
+        return std::nullopt;
+    return detail::stampOf(st);
 }
 
 bool File::isFolder() const

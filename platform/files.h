@@ -24,6 +24,31 @@ struct FileStamp {
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
+/// How a write of a whole file ended, and why it failed, where it did.
+struct WriteResult {
+    enum class Outcome {
+        Written,
+        /// The file is left as it was: it could not be written (reason says why, when the
+        /// system said).
+        Failed,
+        /// Another process of the program kept the file locked, writing it, all the while the
+        /// write waited: the file is left to it.
+        Busy,
+        /// The file is not in the state the write expected it in: another program or window
+        /// wrote it. It is left as it is.
+        Changed,
+        /// The file is written in place, and the whole copy of it that must be kept first
+        /// could not be made in the copies folder (UnfinishedSave::copiesFolder): the file is
+        /// left as it was.
+        NoCopy,
+    };
+    Outcome outcome = Outcome::Failed;
+    /// What the system said of the failure, in words; empty when it said nothing.
+    std::string reason;
+
+    explicit operator bool() const { return outcome == Outcome::Written; }
+};
+
 /// A file or folder by its absolute path, whether or not it exists.
 class File {
 public:
@@ -78,8 +103,17 @@ public:
     /// The temporary file is held locked while it is written. A temporary file that a write
     /// killed before it finished left in the folder is removed by the next write there; one
     /// that a running write holds is not, nor any file of another name or another user.
+    /// A write holds the file locked for its whole length, so that two processes of the program
+    /// never write one file at once: a write waits, for a few seconds at most, for another
+    /// process's write of the file to finish. Once the file is written whole, no copy of an
+    /// earlier write of it that was cut off is offered any more.
+    ///
     /// Returns false on any failure.
     [[nodiscard]] bool writeAll(std::string_view bytes) const;
+    /// writeAll, once the file, locked, is found as `expected` left it (nothing: there was no
+    /// file): a file written by another program or window since is left as it is (Changed).
+    [[nodiscard]] WriteResult writeAllIfUnchanged(std::string_view bytes,
+                                                  const std::optional<FileStamp>& expected) const;
 
     /// What tells this file's content on the disk apart from another: which file the name
     /// stands for, its size and when it was last written. Nothing when it does not exist.

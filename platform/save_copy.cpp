@@ -3,6 +3,7 @@
 #include "platform/internal/save_copy_p.h"
 
 #include "platform/internal/file_write_p.h"
+#include "platform/internal/services_p.h"
 
 #include <QByteArrayView>
 #include <QCryptographicHash>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +24,8 @@ namespace {
 
 constexpr std::string_view kRecordHeader = "Kestrix save copy";
 constexpr std::string_view kRecordSuffix = ".record";
+/// The largest record read: a path and four short lines.
+constexpr size_t kMostRecord = 64 * 1024;
 /// The most of a file's name that a copy's name takes, in bytes: with the six letters and the
 /// dash it stays well inside the 255 bytes a name may have.
 constexpr size_t kMostNameInCopy = 200;
@@ -153,9 +157,156 @@ std::string saveRecordNameFor(std::string_view copyName)
 
 bool isSaveCopyName(std::string_view name)
 {
+    // A name that climbs out of the folder, or names another folder's file, is none of ours.
     const size_t dash = name.find('-');
     return dash != std::string_view::npos && dash + 1 < name.size() &&
-           isRandomPart(name.substr(0, dash));
+           isRandomPart(name.substr(0, dash)) && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+std::vector<std::string> namesIn(int folder)
+{
+    std::vector<std::string> names;
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return names;
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        (void)::close(listing);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir))
+        names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+std::optional<std::string> readIn(int folder, const std::string& name, size_t limit)
+{
+    const int fd =
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        bytes = readWhole(fd, limit);
+    (void)closeFile(fd);
+    return bytes;
+}
+
+std::optional<std::pair<std::string, SaveCopyRecord>> readRecordIn(int folder,
+                                                                   const std::string& recordName)
+{
+    std::optional<std::string> text = readIn(folder, recordName, kMostRecord);
+    std::optional<SaveCopyRecord> record = text ? readSaveCopyRecord(*text) : std::nullopt;
+    // A record this program did not write is left as it is.
+    if (!record || saveRecordNameFor(record->copyName) != recordName)
+        return std::nullopt;
+    return std::make_pair(std::move(*text), std::move(*record));
+}
+
+std::optional<std::string> wholeCopy(int folder, const SaveCopyRecord& record)
+{
+    std::optional<std::string> copy = readIn(folder, record.copyName, kMostWholeFile);
+    if (!copy || copy->size() != record.oldSize || contentHash(*copy) != record.oldHash)
+        return std::nullopt;
+    return copy;
+}
+
+bool removeRecordAndCopy(int folder, const std::string& recordName, const std::string& copyName)
+{
+    const auto gone = [folder](const std::string& name) {
+        return services().unlinkat(folder, name.c_str()) == 0 || errno == ENOENT;
+    };
+    // The record first: a copy without one is never offered.
+    const bool removed = gone(recordName) && gone(copyName);
+    (void)::fsync(folder);
+    return removed;
+}
+
+SaveRecords SaveRecords::of(const std::string& target, const struct stat* st)
+{
+    const std::optional<std::string> folderPath = saveCopiesFolder();
+    const int folder =
+        folderPath ? ::open(folderPath->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    std::vector<Found> records;
+    if (folder < 0)
+        return SaveRecords(-1, {}, {});
+    for (std::string& name : namesIn(folder)) {
+        if (!isSaveRecordName(name))
+            continue;
+        std::optional<std::pair<std::string, SaveCopyRecord>> read = readRecordIn(folder, name);
+        if (!read)
+            continue;
+        SaveCopyRecord& record = read->second;
+        struct stat named {};
+        const bool same =
+            record.document == target || (st && ::stat(record.document.c_str(), &named) == 0 &&
+                                          named.st_dev == st->st_dev && named.st_ino == st->st_ino);
+        if (same)
+            records.push_back(Found{std::move(name), std::move(record)});
+    }
+    return SaveRecords(folder, *folderPath, std::move(records));
+}
+
+SaveRecords::SaveRecords(int folder, std::string folderPath, std::vector<Found> records)
+    : mFolder(folder), mFolderPath(std::move(folderPath)), mRecords(std::move(records))
+{
+}
+
+SaveRecords::SaveRecords(SaveRecords&& other) noexcept
+    : mFolder(std::exchange(other.mFolder, -1)), mFolderPath(std::move(other.mFolderPath)),
+      mRecords(std::move(other.mRecords)), mKeepsCopy(other.mKeepsCopy)
+{
+}
+
+SaveRecords::~SaveRecords()
+{
+    if (mFolder >= 0)
+        (void)::close(mFolder);
+}
+
+bool SaveRecords::expect(const std::optional<std::string>& now, std::string_view bytes)
+{
+    const std::optional<std::string> nowHash =
+        now ? std::optional<std::string>(contentHash(*now)) : std::nullopt;
+    const std::string newHash = contentHash(bytes);
+    std::vector<Found> kept;
+    for (Found& found : mRecords) {
+        SaveCopyRecord& record = found.record;
+        const bool whole = now && ((now->size() == record.newSize && *nowHash == record.newHash) ||
+                                   (now->size() == record.oldSize && *nowHash == record.oldHash));
+        const bool copyWhole = wholeCopy(mFolder, record).has_value();
+        // A record whose file holds what its save wrote stands for nothing any more: kept, it
+        // would be offered over this write, were it killed part-way.
+        if (whole && !(now->size() == record.oldSize && *nowHash == record.oldHash && copyWhole)) {
+            (void)removeRecordAndCopy(mFolder, found.recordName, record.copyName);
+            continue;
+        }
+        // Content the record already counts as whole (a copy put back) needs no rewrite, which
+        // a copies folder that takes no change would refuse.
+        const bool known = (bytes.size() == record.newSize && newHash == record.newHash) ||
+                           (bytes.size() == record.oldSize && newHash == record.oldHash);
+        if (!known) {
+            record.newSize = bytes.size();
+            record.newHash = newHash;
+            if (writeThroughTemporary(mFolderPath + "/" + found.recordName, nullptr,
+                                      writeSaveCopyRecord(record)) != TemporaryOutcome::Written)
+                return false;
+        }
+        mKeepsCopy = mKeepsCopy || copyWhole;
+        kept.push_back(std::move(found));
+    }
+    mRecords = std::move(kept);
+    return true;
+}
+
+void SaveRecords::retire()
+{
+    for (const Found& found : mRecords)
+        (void)removeRecordAndCopy(mFolder, found.recordName, found.record.copyName);
+    mRecords.clear();
 }
 
 std::optional<SaveCopy> SaveCopy::make(const std::string& document, std::string_view old,
@@ -187,7 +338,7 @@ std::optional<SaveCopy> SaveCopy::make(const std::string& document, std::string_
                               writeSaveCopyRecord(record)) == TemporaryOutcome::Written;
     if (!made) {
         const int error = errno;
-        (void)::unlinkat(folder, copyName.c_str(), 0);
+        (void)services().unlinkat(folder, copyName.c_str());
         (void)closeFile(fd);
         (void)::close(folder);
         errno = error;
@@ -219,10 +370,7 @@ void SaveCopy::remove()
     const int folder = ::open(mFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return;
-    // The record first: a copy without one is never offered.
-    (void)::unlinkat(folder, saveRecordNameFor(mCopyName).c_str(), 0);
-    (void)::unlinkat(folder, mCopyName.c_str(), 0);
-    (void)::fsync(folder);
+    (void)removeRecordAndCopy(folder, saveRecordNameFor(mCopyName), mCopyName);
     (void)::close(folder);
 }
 

@@ -62,6 +62,21 @@ int SystemServices::renameat(int folder, const char* from, const char* to)
     return ::renameat(folder, from, folder, to);
 }
 
+int SystemServices::linkat(int fromFolder, const char* from, int folder, const char* to, int flags)
+{
+    return ::linkat(fromFolder, from, folder, to, flags);
+}
+
+int SystemServices::unlinkat(int folder, const char* name)
+{
+    return ::unlinkat(folder, name, 0);
+}
+
+int SystemServices::ftruncate(int fd, off_t size)
+{
+    return ::ftruncate(fd, size);
+}
+
 int SystemServices::close(int fd)
 {
     return ::close(fd);

@@ -40,6 +40,9 @@ public:
     virtual ssize_t pwrite(int fd, const void* bytes, size_t size, off_t offset) = 0;
     virtual int fsync(int fd) = 0;
     virtual int renameat(int folder, const char* from, const char* to) = 0;
+    virtual int linkat(int fromFolder, const char* from, int folder, const char* to, int flags) = 0;
+    virtual int unlinkat(int folder, const char* name) = 0;
+    virtual int ftruncate(int fd, off_t size) = 0;
     virtual int close(int fd) = 0;
 
     /// The print system's steps of a job on the print queue `queue`; `system` makes the print
@@ -74,6 +77,9 @@ public:
     ssize_t pwrite(int fd, const void* bytes, size_t size, off_t offset) override;
     int fsync(int fd) override;
     int renameat(int folder, const char* from, const char* to) override;
+    int linkat(int fromFolder, const char* from, int folder, const char* to, int flags) override;
+    int unlinkat(int folder, const char* name) override;
+    int ftruncate(int fd, off_t size) override;
     int close(int fd) override;
     std::unique_ptr<PrintQueueSteps>
     printQueue(const std::string& queue,

@@ -136,6 +136,7 @@ FileWriteFault::FileWriteFault(Step step, const std::string& onlyFile)
     services.writeFault = step == Step::ShortWrite ? WriteFault::ShortWrite
                           : step == Step::Sync     ? WriteFault::Sync
                           : step == Step::Rename   ? WriteFault::Rename
+                          : step == Step::Stop     ? WriteFault::Stop
                                                    : WriteFault::Kill;
     struct stat st {};
     if (!onlyFile.empty() && ::stat(onlyFile.c_str(), &st) == 0)
@@ -146,6 +147,17 @@ FileWriteFault::~FileWriteFault()
 {
     testServices().writeFault = TestServices::WriteFault::None;
     testServices().writeFaultFile.reset();
+}
+
+KillAtStep::KillAtStep(int step)
+{
+    testServices().diskSteps = 0;
+    testServices().killAtStep = step;
+}
+
+KillAtStep::~KillAtStep()
+{
+    testServices().killAtStep.reset();
 }
 
 FileReadFault::FileReadFault(uint64_t afterBytes)

@@ -49,11 +49,27 @@ void seedRandom(unsigned long seed);
 /// as usual.
 class FileWriteFault {
 public:
-    enum class Step { ShortWrite, Sync, Rename, Kill };
+    ///
+    /// Stop is no fault either: the process stops (SIGSTOP) before its first write of a file's
+    /// bytes, as one that the system left waiting at that moment would, and goes on once the
+    /// test sends it SIGCONT; a test lets it strike in a child process.
+    enum class Step { ShortWrite, Sync, Rename, Kill, Stop };
     explicit FileWriteFault(Step step, const std::string& onlyFile = {});
     ~FileWriteFault();
     FileWriteFault(const FileWriteFault&) = delete;
     FileWriteFault& operator=(const FileWriteFault&) = delete;
+};
+
+/// While it lives, the process dies of SIGKILL at its `step`th change on the disk, counted
+/// from 1: a write of bytes (which then takes half of them), a sync, a change of length, a
+/// rename, a new name or a removal, as a kill from outside at that moment would. A test kills
+/// a write at every step in turn, in a child process, until one that makes fewer steps.
+class KillAtStep {
+public:
+    explicit KillAtStep(int step);
+    ~KillAtStep();
+    KillAtStep(const KillAtStep&) = delete;
+    KillAtStep& operator=(const KillAtStep&) = delete;
 };
 
 /// While it lives, reading any file fails (EIO) once `afterBytes` bytes of it have been read

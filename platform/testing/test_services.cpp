@@ -99,11 +99,20 @@ bool TestServices::faultStrikes(int fd) const
     return ::fstat(fd, &st) == 0 && std::make_pair(st.st_dev, st.st_ino) == *writeFaultFile;
 }
 
+bool TestServices::diesAtStep()
+{
+    return killAtStep && ++diskSteps >= *killAtStep;
+}
+
 ssize_t TestServices::pwrite(int fd, const void* bytes, size_t size, off_t offset)
 {
-    if (writeFault == WriteFault::Kill && faultStrikes(fd)) {
+    if ((writeFault == WriteFault::Kill && faultStrikes(fd)) || diesAtStep()) {
         (void)SystemServices::pwrite(fd, bytes, size > 1 ? size / 2 : size, offset);
         ::raise(SIGKILL);
+    }
+    if (writeFault == WriteFault::Stop && faultStrikes(fd)) {
+        writeFault = WriteFault::None;
+        ::raise(SIGSTOP);
     }
     if (writeFault == WriteFault::ShortWrite && faultStrikes(fd)) {
         std::lock_guard lock(mFilesMutex);
@@ -123,6 +132,8 @@ ssize_t TestServices::pwrite(int fd, const void* bytes, size_t size, off_t offse
 
 int TestServices::fsync(int fd)
 {
+    if (diesAtStep())
+        ::raise(SIGKILL);
     if (writeFault == WriteFault::Sync && faultStrikes(fd)) {
         std::lock_guard lock(mFilesMutex);
         OpenFile& file = mFiles[fd];
@@ -145,7 +156,30 @@ int TestServices::renameat(int folder, const char* from, const char* to)
         errno = EIO;
         return -1;
     }
+    if (diesAtStep())
+        ::raise(SIGKILL);
     return SystemServices::renameat(folder, from, to);
+}
+
+int TestServices::linkat(int fromFolder, const char* from, int folder, const char* to, int flags)
+{
+    if (diesAtStep())
+        ::raise(SIGKILL);
+    return SystemServices::linkat(fromFolder, from, folder, to, flags);
+}
+
+int TestServices::unlinkat(int folder, const char* name)
+{
+    if (diesAtStep())
+        ::raise(SIGKILL);
+    return SystemServices::unlinkat(folder, name);
+}
+
+int TestServices::ftruncate(int fd, off_t size)
+{
+    if (diesAtStep())
+        ::raise(SIGKILL);
+    return SystemServices::ftruncate(fd, size);
 }
 
 int TestServices::close(int fd)

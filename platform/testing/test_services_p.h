@@ -29,6 +29,9 @@ public:
     ssize_t pwrite(int fd, const void* bytes, size_t size, off_t offset) override;
     int fsync(int fd) override;
     int renameat(int folder, const char* from, const char* to) override;
+    int linkat(int fromFolder, const char* from, int folder, const char* to, int flags) override;
+    int unlinkat(int folder, const char* name) override;
+    int ftruncate(int fd, off_t size) override;
     int close(int fd) override;
     std::unique_ptr<detail::PrintQueueSteps>
     printQueue(const std::string& queue,
@@ -42,10 +45,14 @@ public:
     /// Answers every modal in the person's place while set.
     ModalHandler modalHandler;
 
-    enum class WriteFault { None, ShortWrite, Sync, Rename, Kill };
+    enum class WriteFault { None, ShortWrite, Sync, Rename, Kill, Stop };
     WriteFault writeFault = WriteFault::None;
     /// The one file (device, inode) the write fault strikes, when not every file.
     std::optional<std::pair<dev_t, ino_t>> writeFaultFile;
+    /// The process dies at this change on the disk, counted from 1 (KillAtStep); how many it
+    /// made so far.
+    std::optional<int> killAtStep;
+    int diskSteps = 0;
     /// Reads fail once this many bytes of a file were read.
     std::optional<uint64_t> readFailsAfter;
 
@@ -80,6 +87,8 @@ private:
     /// Whether the write fault strikes the open file `fd`.
     bool faultStrikes(int fd) const;
     ssize_t countRead(int fd, ssize_t got);
+    /// Counts a change on the disk; whether the process is to die at it.
+    bool diesAtStep();
 };
 
 TestServices& testServices();

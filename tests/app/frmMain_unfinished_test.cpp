@@ -7,6 +7,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/largest_document.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
 #include "platform/files.h"
@@ -219,6 +220,96 @@ TEST_F(UnfinishedSaveOfferTest, LaterAtOpenReadsNothingAndKeepsTheCopy)
     EXPECT_EQ(m.InFileName, "");
     EXPECT_TRUE(TempDir::read(path) == left);
     EXPECT_EQ(namesIn(copies).size(), 2u) << "a copy and its record";
+}
+
+} // namespace
+
+namespace {
+
+// A save cut off, its offer left for later, and then another document saved over the file
+// with Save As: the next start offers nothing, and the file keeps the document saved last.
+TEST_F(UnfinishedSaveOfferTest, ASaveAsOverTheFileRetiresTheOfferLeftForLater)
+{
+    killedSave();
+    {
+        ModalScript script;
+        expectOffer(script, 2);
+        start(script);
+    }
+    frmMain& m = frmMain::instance();
+    pt::activate(m);
+    ModalScript script;
+    script.saveFile(path);
+    ASSERT_TRUE(pt::chooseMenuItem("FileSaveSet"));
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(script.messages(), std::vector<std::string>{});
+    const std::string saved =
+        WriteDataFile(MakeDataFileContents(m.HasDB, m.NumPlayer, m.Player, m.Links, m.AveColour));
+    EXPECT_TRUE(TempDir::read(path) == saved);
+    pt::destroyAllWindows();
+
+    ModalScript next;
+    start(next);
+    EXPECT_TRUE(TempDir::read(path) == saved) << "the document saved last was undone";
+    EXPECT_EQ(namesIn(copies), std::vector<std::string>{});
+}
+
+// While another window of the program holds the copy (its offer shown, or its Put Back
+// running), Open reads nothing of the part-written file and says why.
+TEST_F(UnfinishedSaveOfferTest, OpenLeavesAFileAnotherWindowIsPuttingBackUnread)
+{
+    ModalScript started;
+    start(started);
+    frmMain& m = frmMain::instance();
+    m.FileChanged = false;
+    pt::activate(m);
+    const int32_t players = m.NumPlayer;
+    const std::string left = killedSave();
+    std::string copy;
+    for (const std::string& name : namesIn(copies))
+        if (name.find(".record") == std::string::npos)
+            copy = copies + "/" + name;
+    const testsupport::LockHolder otherWindow(copy);
+    ASSERT_TRUE(otherWindow.held());
+
+    ModalScript script;
+    script.openFile(other).message();
+    ASSERT_TRUE(pt::chooseMenuItem("FileOpen"));
+    EXPECT_TRUE(script.done());
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_NE(script.messages().front().find("Another window of Kestrix"), std::string::npos)
+        << script.messages().front();
+    EXPECT_NE(script.messages().front().find(path), std::string::npos);
+    EXPECT_EQ(m.NumPlayer, players) << "Open read the part-written file";
+    EXPECT_EQ(m.InFileName, "");
+    EXPECT_TRUE(TempDir::read(path) == left);
+}
+
+// A save whose copy cannot be made says where the copies go, why it failed, and that the file
+// is unchanged.
+TEST_F(UnfinishedSaveOfferTest, ASaveWithoutItsCopySaysWhereAndWhy)
+{
+    ModalScript started;
+    start(started);
+    frmMain& m = frmMain::instance();
+    pt::activate(m);
+    // A state folder that cannot be made: below a file.
+    const std::string blocked = dir.file("a file");
+    TempDir::write(blocked, "x");
+    const testsupport::ScopedEnv state("XDG_STATE_HOME", blocked);
+    const std::string copiesThere = platform::UnfinishedSave::copiesFolder()->absolutePath();
+
+    ModalScript script;
+    script.saveFile(path).message();
+    ASSERT_TRUE(pt::chooseMenuItem("FileSaveSet"));
+    EXPECT_TRUE(script.done());
+    ASSERT_EQ(script.messages().size(), 1u);
+    const std::string said = script.messages().front();
+    EXPECT_NE(said.find("\"" + path + "\" was not saved and is unchanged"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("\"" + copiesThere + "\""), std::string::npos) << said;
+    EXPECT_NE(said.find("Not a directory"), std::string::npos) << said;
+    EXPECT_TRUE(TempDir::read(path) == oldDocument()) << "the file was written";
 }
 
 } // namespace

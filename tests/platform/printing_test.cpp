@@ -240,6 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, PdfWriteFaultTest,
                                  return "Sync";
                              case FileWriteFault::Step::Rename:
                              case FileWriteFault::Step::Kill:
+                             case FileWriteFault::Step::Stop:
                                  break;
                              }
                              return "Rename";
