@@ -2,6 +2,7 @@
 
 #include "platform/internal/graphics_p.h"
 #include "platform/internal/qt_util.h"
+#include "platform/internal/text_drawing_p.h"
 #include "platform/internal/text_layout_p.h"
 
 #include <QImage>
@@ -554,8 +555,9 @@ void Graphics::drawString(std::string_view text, int32_t x, int32_t y)
             [s = std::move(visible->text), left = visible->left, y, size, bold = d->bold(),
              pen = d->hairlinePen(ink(*d))](QPainter& p, detail::TextFonts& fonts) {
                 p.setPen(pen);
-                p.setFont(fonts.font(size, bold));
-                p.drawText(QPointF(left, y), s);
+                const QFont& font = fonts.font(size, bold);
+                p.setFont(font);
+                detail::drawText(p, font, QPointF(left, y), s);
             });
 }
 

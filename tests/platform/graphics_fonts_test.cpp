@@ -188,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "fonts-wqy-microhei"},
                       ScriptCase{"Korean", "서울특별시", "부산광역시", U'서', "fonts-wqy-microhei"},
                       ScriptCase{"Devanagari", "कमल", "नगर", U'क', "fonts-lohit-deva"},
-                      ScriptCase{"Thai", "นครปฐม", "พระนคร", U'น', "fonts-tlwg-loma-ttf"}),
+                      ScriptCase{"Thai", "นครปฐม", "พระนคร", U'น', "fonts-tlwg-loma-ttf"},
+                      ScriptCase{"Emoji", "🚀🎉🌍", "🍀🐝🌍", U'🌍', "fonts-noto-color-emoji"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whether the machine's configuration lists a font with a glyph for `c`.
