@@ -18,6 +18,9 @@ namespace {
 // How many times finer than the page's units a colour glyph is drawn on a page: a page unit is
 // a point, and eight pixels to the point (576 dots to the inch) are as fine as a printer shows.
 constexpr double kColourGlyphScale = 8;
+// A run's picture is no larger than this across or down: a very large text, or a long run of
+// emoji, is drawn coarser rather than into an image of gigabytes.
+constexpr double kLargestColourPicture = 4096;
 
 // A device that rasterises what it is given draws colour glyphs itself; a vector device (the
 // PDF engine, which also drives the print queue) would leave them out.
@@ -27,30 +30,33 @@ bool drawsColourGlyphs(const QPainter& painter)
     return !engine || engine->type() == QPaintEngine::Raster;
 }
 
-// Draws a run of colour glyphs at `origin` as an image, rendered at kColourGlyphScale.
+// Draws a run of colour glyphs at `origin` as a picture of them, kColourGlyphScale times finer
+// than the device's units where that is not too large.
 void drawColourRun(QPainter& painter, QPointF origin, const QGlyphRun& run)
 {
     const QRectF bounds = run.boundingRect();
     if (bounds.isEmpty())
         return;
+    const double scale = std::min(kColourGlyphScale, kLargestColourPicture /
+                                                         std::max(bounds.width(), bounds.height()));
     QRawFont fine = run.rawFont();
-    fine.setPixelSize(fine.pixelSize() * kColourGlyphScale);
+    fine.setPixelSize(fine.pixelSize() * scale);
     QList<QPointF> positions = run.positions();
     for (QPointF& at : positions)
-        at = (at - bounds.topLeft()) * kColourGlyphScale;
+        at = (at - bounds.topLeft()) * scale;
     QGlyphRun scaled;
     scaled.setRawFont(fine);
     scaled.setGlyphIndexes(run.glyphIndexes());
     scaled.setPositions(positions);
-    QImage image(static_cast<int>(std::ceil(bounds.width() * kColourGlyphScale)),
-                 static_cast<int>(std::ceil(bounds.height() * kColourGlyphScale)),
+    QImage image(std::max(1, static_cast<int>(std::ceil(bounds.width() * scale))),
+                 std::max(1, static_cast<int>(std::ceil(bounds.height() * scale))),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter onImage(&image);
         onImage.drawGlyphRun(QPointF(0, 0), scaled);
     }
-    const QSizeF size(image.width() / kColourGlyphScale, image.height() / kColourGlyphScale);
+    const QSizeF size(image.width() / scale, image.height() / scale);
     painter.drawImage(QRectF(origin + bounds.topLeft(), size), image);
 }
 
