@@ -21,11 +21,13 @@ BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev openbox libxcb-damage0-dev li
 # The print tests start print servers of their own (cupsd, with the lp tools to stop a queue
 # and look at its jobs); none of them touches the machine's print system. xdotool and x11-utils
 # drive and watch the real program on a virtual X server, as a person would. The fonts are those
-# of scripts DejaVu Sans lacks (Chinese and Korean, Devanagari, Thai): the tests check that text
-# in them is drawn with the machine's fonts, on screen, on the page and in the picture.
+# of scripts DejaVu Sans lacks (Chinese and Korean, Devanagari, Thai) and a colour emoji font:
+# the tests check that text in them is drawn with the machine's fonts, on screen, on the page
+# and in the picture.
 TEST_PACKAGES := $(FUZZ_PACKAGES) $(BENCH_PACKAGES) libgtest-dev libgmock-dev poppler-utils \
                  imagemagick cups-daemon cups-client xdotool x11-utils \
-                 fonts-wqy-microhei fonts-lohit-deva fonts-tlwg-loma-ttf
+                 fonts-wqy-microhei fonts-lohit-deva fonts-tlwg-loma-ttf \
+                 fonts-noto-color-emoji
 
 .PHONY: all run test test-plain test-asan test-fuzz fuzz bench build build-asan build-fuzz \
         deps-run deps-test deps-bench deps-fuzz format clean

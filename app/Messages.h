@@ -39,8 +39,9 @@ inline std::string PageSetupNotSaved(const std::string& path)
     return "The page setup could not be saved in \"" + path +
            "\": the next start will not remember it.";
 }
-/// The same, when what stands at `path` is not a page setup of the program's (a folder, a
-/// file that cannot be read, or one that holds something else), which is never replaced.
+/// The same, when what stands at `path` cannot be a page setup's file (a folder, a pipe, a
+/// device, a link that leads nowhere, a file that cannot be read or one far too large), which
+/// is never replaced.
 inline std::string PageSetupNotSavedOverOther(const std::string& path)
 {
     return "The page setup was not saved: \"" + path +

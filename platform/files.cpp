@@ -132,6 +132,12 @@ bool File::isFolder() const
     return QFileInfo(qs(mPath)).isDir();
 }
 
+bool File::isBrokenLink() const
+{
+    const QFileInfo info(qs(mPath));
+    return info.isSymLink() && !info.exists();
+}
+
 std::optional<std::string> File::readAll(size_t limit) const
 {
     const int fd = openRegularFile(mPath);

@@ -73,6 +73,9 @@ public:
     const std::string& absolutePath() const { return mPath; }
     bool exists() const;
     bool isFolder() const;
+    /// A symbolic link that leads nowhere (to nothing, or round a loop of links): it stands at
+    /// its path, yet exists() is false.
+    bool isBrokenLink() const;
 
     /// The whole content; nothing when the file cannot be read, is not a regular file, or
     /// holds more than `limit` bytes (then no more than `limit` + 1 of them are read). A pipe,

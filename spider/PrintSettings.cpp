@@ -20,7 +20,9 @@ constexpr size_t kPrintSettingsLimit = 64 * 1024;
 enum class Found {
     Nothing,  ///< no file: the state before the first page setup
     Settings, ///< a setup string, or an empty file (which gives the defaults)
-    Other,    ///< anything else, which is taken as no file and never replaced
+    Damaged,  ///< a file read whole that holds something else: taken as no file, and replaced
+              ///< by the next confirmed page setup
+    Other,    ///< what cannot be a page setup's file, which is taken as no file and left alone
 };
 
 struct Stored {
@@ -30,13 +32,20 @@ struct Stored {
 
 Stored look(const platform::File& f)
 {
+    // A link that leads nowhere is the user's own: a write would make the file it names.
+    if (f.isBrokenLink())
+        return {Found::Other, {}};
     if (!f.exists())
         return {};
     // A folder, a pipe or a device is refused before it is read, a file larger than the limit
-    // without reading it, and a read that fails gives nothing.
+    // without reading it, and a read that fails gives nothing: none of them is replaced.
     std::optional<std::string> bytes = f.readAll(kPrintSettingsLimit);
-    if (!bytes || (!bytes->empty() && !platform::PrinterSetup::isSetupString(*bytes)))
+    if (!bytes)
         return {Found::Other, {}};
+    // A settings file that was damaged, or written by another version, is of no use to the
+    // program any more: the user's next confirmed page setup takes its place.
+    if (!bytes->empty() && !platform::PrinterSetup::isSetupString(*bytes))
+        return {Found::Damaged, {}};
     return {Found::Settings, std::move(*bytes)};
 }
 

@@ -18,11 +18,13 @@
 /// folder (no home) the dialog starts from the setup as it is, which keeps its choice for this
 /// run alone.
 ///
-/// What stands at the file's place and is not a page setup of the program's (a folder, a
-/// file that cannot be read, one far larger than any page setup, or one that holds anything
-/// but a setup string or nothing) is taken as no file, and is never read further, replaced
-/// or removed. A confirmed setup that cannot be saved holds for this run: the user is told,
-/// with the file's path, unless `toldNotSaved` says they were told in this run already (see
+/// A file that holds anything but a setup string or nothing (damaged, or written by another
+/// version) is taken as no file, and replaced by the confirmed setup. What stands at the
+/// file's place and cannot be a page setup's file (a folder, a pipe, a device, a link that
+/// leads nowhere, a file that cannot be read or one far larger than any page setup) is taken
+/// as no file too, and is never read further, replaced or removed. A confirmed setup that
+/// cannot be saved holds for this run: the user is told, with the file's path, unless
+/// `toldNotSaved` says they were told in this run already (see
 /// frmMain::PageSetupNotSavedTold).
 void RunPageSetup(platform::PrinterSetup& setup, bool& toldNotSaved);
 

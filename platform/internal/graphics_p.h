@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/color.h"
+#include "platform/internal/graphics_fonts_p.h"
 
 #include <QBrush>
 #include <QFont>
@@ -20,19 +21,6 @@
 #include <vector>
 
 namespace platform::detail {
-
-/// The program's primary font family.
-inline constexpr const char* kFontFamily = "DejaVu Sans";
-
-/// Reads the machine's font configuration, unchanged, so that the toolkit's first text need
-/// not wait for it. Safe to run on a thread of its own while the toolkit starts.
-void loadFontConfig();
-
-/// The program's primary font family, loaded from the installed DejaVu files.
-QString fontFamily();
-/// The font for a text size (pixels) and weight: the primary family for every character it
-/// has, the machine's other fonts for the rest.
-QFont programFont(double size, bool bold);
 
 /// What a rectangular pen of pw by ph (more than 1 by 1) sweeps along a line when it hangs
 /// right and below each of the line's points: a rectangle when the line is level or upright,

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using testsupport::AppTest;
@@ -216,6 +218,41 @@ TEST_F(frmDetailsTest, TheFieldsShowEachScriptsOwnGlyphs)
                 differing += a.pixel(x, y) != b.pixel(x, y);
         EXPECT_GT(differing, 40) << (field ? "subtitle" : "name");
     }
+}
+
+// An emoji in a name shows in its colours in the field, and the word after it starts beyond
+// it: the text's dark pixels right of the emoji's colours all lie further right than they.
+TEST_F(frmDetailsTest, AnEmojiInTheNameShowsWholeBeforeTheNextWord)
+{
+    LoadDocument(main(), {{"Budget"}, {"\U0001F30D ok", 10, 20, 120, 80, "y"}});
+    main().Current = 1;
+    platform::Picture shown(1, 1);
+    ModalScript script;
+    script.window([&](platform::Window& w) {
+        frmDetails& d = editor(w);
+        w.show();
+        shown = platform::testing::shownPixels(*d.efName);
+        d.PushButton1->push();
+    });
+    EditPlayerModally({});
+    int colourful = 0, colourRight = -1, wordLeft = 1 << 30;
+    for (int32_t y = 2; y < shown.height() - 2; ++y)
+        for (int32_t x = 2; x < shown.width() - 2; ++x) {
+            const platform::Color c = shown.pixel(x, y);
+            if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) >= 60) {
+                ++colourful;
+                colourRight = std::max(colourRight, x);
+            }
+        }
+    for (int32_t y = 2; y < shown.height() - 2; ++y)
+        for (int32_t x = colourRight + 1; x < shown.width() - 4; ++x) {
+            const platform::Color c = shown.pixel(x, y);
+            if (c.r + c.g + c.b < 3 * 100)
+                wordLeft = std::min(wordLeft, x);
+        }
+    EXPECT_GT(colourful, 40);
+    EXPECT_LT(wordLeft, shown.width()) << "the word after the emoji shows";
+    EXPECT_GT(wordLeft, colourRight + 2) << "the emoji runs into the next word";
 }
 
 TEST_F(frmDetailsTest, OkKeepsTextsOfAnyLengthWhole)

@@ -1,10 +1,11 @@
 // The print-settings file "KestrixPrint.dat" as Print and Page Setup read it. Print loads a
 // file that holds a setup string, or nothing, without a question, into the settings it
-// describes or the defaults; anything else it takes as no file: it asks for the page setup,
-// and a confirmed one is not saved over what stands there, which the user is told once. A
-// confirmed Page Setup then starts from those settings (the defaults for anything else) and
-// stores them where the file was a page setup's, and the file it writes loads back to exactly
-// them. Nothing but such a store ever changes the file.
+// describes or the defaults; a file that holds anything else it takes as no file: it asks for
+// the page setup and saves a confirmed one in the file's place. A file larger than any page
+// setup is none of the program's: Print asks for the page setup and does not save it over the
+// file, which the user is told once. A confirmed Page Setup then starts from the stored
+// settings (the defaults for a file too large) and stores them where it may, and the file it
+// writes loads back to exactly them. Nothing but such a store ever changes the file.
 
 #include "spider/PrintSettings.h"
 
@@ -67,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Check(file.writeAll(bytes), "cannot store the input as the print-settings file");
     const std::string notSaved = Messages::PageSetupNotSavedOverOther(file.absolutePath());
-    const bool ours = bytes.size() <= kLargestRead &&
-                      (bytes.empty() || platform::PrinterSetup::isSetupString(bytes));
+    const bool fits = bytes.size() <= kLargestRead;
+    const bool ours = fits && (bytes.empty() || platform::PrinterSetup::isSetupString(bytes));
 
     fuzzsupport::StartPlatform();
     // Kept beyond the input, as the handler that counts into it is.
@@ -80,22 +81,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(asked.pageSetups == 0 && asked.messages == 0,
               "Print asked about a file that holds a page setup");
         fuzzsupport::CheckRestoredOrDefaults(setup, bytes);
+        Check(file.readAll() == bytes, "Print changed the print-settings file");
+    } else if (fits) {
+        Check(asked.pageSetups == 1 && asked.messages == 0 && !told,
+              "Print did not take a file that holds no page setup as none, or did not save "
+              "quietly over it");
+        Check(file.readAll() == setup.setupString(),
+              "Print did not store its page setup over a file that holds none");
     } else {
         Check(asked.pageSetups == 1 && asked.messages == 1 && told,
-              "Print did not take a file that holds no page setup as none, or did not say that "
-              "it could not save over it");
+              "Print did not take a file too large as none, or did not say that it could not "
+              "save over it");
+        Check(file.readAll() == bytes, "Print changed a file too large");
     }
-    Check(file.readAll() == bytes, "Print changed the print-settings file");
 
     answer(asked, notSaved);
     const std::string expected =
-        ours ? setup.setupString() : platform::PrinterSetup().setupString();
+        fits ? setup.setupString() : platform::PrinterSetup().setupString();
     RunPageSetup(setup, told);
     Check(asked.pageSetups == 1 && asked.messages == 0,
           "Page Setup asked other than its dialog, or said again what the user was told");
     Check(setup.setupString() == expected, "Page Setup started from other settings");
-    if (!ours) {
-        Check(file.readAll() == bytes, "Page Setup saved over a file that holds no page setup");
+    if (!fits) {
+        Check(file.readAll() == bytes, "Page Setup saved over a file too large");
         return 0;
     }
     Check(file.readAll() == expected, "Page Setup stored other settings than it holds");

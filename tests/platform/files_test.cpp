@@ -470,6 +470,23 @@ TEST(FileTest, ALinkToAFileWritesThatFileAndStaysALink)
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"link.dat", "target.dat"}));
 }
 
+// A link that leads nowhere stands at its path though nothing exists there; a link to a file,
+// the file and a missing name are no such link.
+TEST(FileTest, ABrokenLinkIsToldFromAMissingFileAndALinkThatLeadsSomewhere)
+{
+    TempDir dir;
+    TempDir::write(dir.file("target.dat"), "x");
+    ASSERT_EQ(symlink(dir.file("target.dat").c_str(), dir.file("link.dat").c_str()), 0);
+    ASSERT_EQ(symlink(dir.file("gone.dat").c_str(), dir.file("broken.dat").c_str()), 0);
+    ASSERT_EQ(symlink(dir.file("loop.dat").c_str(), dir.file("loop.dat").c_str()), 0);
+    EXPECT_TRUE(File(dir.file("broken.dat")).isBrokenLink());
+    EXPECT_FALSE(File(dir.file("broken.dat")).exists());
+    EXPECT_TRUE(File(dir.file("loop.dat")).isBrokenLink());
+    EXPECT_FALSE(File(dir.file("link.dat")).isBrokenLink());
+    EXPECT_FALSE(File(dir.file("target.dat")).isBrokenLink());
+    EXPECT_FALSE(File(dir.file("gone.dat")).isBrokenLink());
+}
+
 // A file the user made read-only is their guard: a write is refused even where the folder
 // would let the file be replaced, and the file stays as it was, with nothing beside it.
 TEST(FileTest, AFileTheUserMadeReadOnlyIsNotWritten)

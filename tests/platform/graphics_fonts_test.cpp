@@ -131,17 +131,45 @@ std::filesystem::path sharedFolder(const char* variable)
     return folder;
 }
 
-// A machine without the program's family: the program still lists the fonts it has, so its
-// text is shown in them. Run in a process of its own, started with that machine's
-// configuration.
-TEST(FontConfigTest, WithoutTheProgramsFamilyTheMachinesFontsAreListed)
+// A machine of known fonts, set up by the fonts.conf of a folder of the test's own, and the
+// family names the process must list on it.
+struct MachineCase {
+    const char* name;
+    std::vector<const char*> files; ///< in /usr/share/fonts/truetype/dejavu
+    std::set<std::string> expected; ///< families as listedFonts() gives them
+};
+
+void PrintTo(const MachineCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class MachineFontsTest : public ::testing::TestWithParam<MachineCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Machines, MachineFontsTest,
+    ::testing::Values(
+        // The program's family beside another: the other is listed too, to give the glyphs that
+        // the family lacks.
+        MachineCase{"WithTheProgramsFamily",
+                    {"DejaVuSans.ttf", "DejaVuSerif.ttf"},
+                    {"DejaVu Sans;", "DejaVu Serif;"}},
+        // Without the program's family, the program's text is shown in the fonts there are.
+        MachineCase{"WithoutTheProgramsFamily", {"DejaVuSerif.ttf"}, {"DejaVu Serif;"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every font of the machine is listed. Run in a process of its own, started with that
+// machine's configuration.
+TEST_P(MachineFontsTest, TheMachinesFontsAreListed)
+{
+    const MachineCase& c = GetParam();
     const std::filesystem::path folder = sharedFolder("KESTRIX_TEST_FONTS_FOLDER");
     ScopedEnv shared("KESTRIX_TEST_FONTS_FOLDER", folder.string());
     std::filesystem::create_directories(folder / "fonts");
-    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
-                               folder / "fonts" / "DejaVuSerif.ttf",
-                               std::filesystem::copy_options::overwrite_existing);
+    for (const char* file : c.files)
+        std::filesystem::copy_file(std::filesystem::path("/usr/share/fonts/truetype/dejavu") / file,
+                                   folder / "fonts" / file,
+                                   std::filesystem::copy_options::overwrite_existing);
     {
         std::ofstream conf(folder / "fonts.conf");
         conf << "<?xml version=\"1.0\"?><fontconfig><dir>" << (folder / "fonts").string()
@@ -152,9 +180,10 @@ TEST(FontConfigTest, WithoutTheProgramsFamilyTheMachinesFontsAreListed)
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         EXPECT_EXIT(
             {
-                const auto fonts = listedFonts();
-                const bool serif = fonts.size() == 1 && fonts[0].first == "DejaVu Serif;";
-                std::exit(serif ? 0 : 1);
+                std::set<std::string> families;
+                for (const auto& font : listedFonts())
+                    families.insert(font.first);
+                std::exit(families == c.expected ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "");
     }
@@ -188,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "fonts-wqy-microhei"},
                       ScriptCase{"Korean", "서울특별시", "부산광역시", U'서', "fonts-wqy-microhei"},
                       ScriptCase{"Devanagari", "कमल", "नगर", U'क', "fonts-lohit-deva"},
-                      ScriptCase{"Thai", "นครปฐม", "พระนคร", U'น', "fonts-tlwg-loma-ttf"}),
+                      ScriptCase{"Thai", "นครปฐม", "พระนคร", U'น', "fonts-tlwg-loma-ttf"},
+                      ScriptCase{"Emoji", "🚀🎉🌍", "🍀🐝🌍", U'🌍', "fonts-noto-color-emoji"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whether the machine's configuration lists a font with a glyph for `c`.

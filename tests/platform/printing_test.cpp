@@ -538,6 +538,83 @@ TEST_F(PrintedPageTest, TextOfSize48Is48PointsOnThePage)
     EXPECT_NEAR(ink[1] + ink[3], (10 + 200 + (expected[1] + expected[3] - 70)) * kScale, 3);
 }
 
+// Pixels far from grey, as a colour glyph's are and a black text's are not: how many, and
+// their box.
+struct Colourful {
+    int count = 0;
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+
+Colourful colourfulPixels(const RgbImage& image)
+{
+    Colourful found;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const platform::Color c = image.at(x, y);
+            if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 60)
+                continue;
+            ++found.count;
+            found.left = std::min(found.left, x);
+            found.right = std::max(found.right, x);
+            found.top = std::min(found.top, y);
+            found.bottom = std::max(found.bottom, y);
+        }
+    return found;
+}
+
+RgbImage pixelsOf(const Picture& pic)
+{
+    RgbImage image;
+    image.width = pic.width();
+    image.height = pic.height();
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x) {
+            const platform::Color c = pic.pixel(x, y);
+            image.rgb.insert(image.rgb.end(), {c.r, c.g, c.b});
+        }
+    return image;
+}
+
+// An emoji between two words prints in its colours where the picture shows it, and the words
+// keep their places beside it: the page takes no colour glyph of a font, so it gets its picture.
+TEST_F(PrintedPageTest, AnEmojiPrintsInItsColoursBetweenItsWords)
+{
+    const char* text = "Team \U0001F30D ok";
+    Picture pic(300, 100);
+    pic.graphics().setTextSize(24);
+    const double pictureWidth = pic.graphics().stringWidth(text);
+    pic.graphics().drawString(text, 10, 70);
+    const RgbImage drawn = pixelsOf(pic);
+    const Colourful expected = colourfulPixels(drawn);
+    ASSERT_GT(expected.count, 50) << "no colour emoji font: install fonts-noto-color-emoji";
+    const auto words = inkBox(drawn);
+
+    PrinterSetup setup;
+    setup.setSetupString(kA4);
+    const std::string pdf = mDir.file("emoji.pdf");
+    double pageWidth = 0;
+    print(setup, pdf, [&](Graphics& g) {
+        g.setTextSize(24);
+        pageWidth = g.stringWidth(text);
+        g.drawString(text, 100, 200);
+    });
+    EXPECT_DOUBLE_EQ(pageWidth, pictureWidth);
+
+    const auto image = imagetools::renderPdf(pdf, kDpi);
+    ASSERT_TRUE(image);
+    // The page's point (100, 200) lies where the picture's (10, 70) does, 10 points in.
+    auto onPage = [](int pictureX, int shift) { return (pictureX + shift + 10) * kScale; };
+    const Colourful printed = colourfulPixels(*image);
+    ASSERT_GT(printed.count, expected.count * kScale * kScale / 2) << "the emoji left no colour";
+    EXPECT_NEAR(printed.left, onPage(expected.left, 90), 3);
+    EXPECT_NEAR(printed.right, onPage(expected.right + 1, 90), 3);
+    EXPECT_NEAR(printed.top, onPage(expected.top, 130), 3);
+    EXPECT_NEAR(printed.bottom, onPage(expected.bottom + 1, 130), 3);
+    const auto ink = inkBox(*image);
+    EXPECT_NEAR(ink[0], onPage(words[0], 90), 3);
+    EXPECT_NEAR(ink[2], words[2] * kScale, 4);
+}
+
 TEST_F(PrintedPageTest, RowsOfColoursPrintAsAFillOfEachRow)
 {
     // Rows of strongly differing colours, so that a row out of place shows on the page.

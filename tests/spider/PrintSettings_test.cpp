@@ -1,7 +1,7 @@
-// The print-settings file when what stands at its place is not a page setup of the program's
-// (a folder, a file too large, one whose read fails, one that holds something else, a pipe),
-// and when a page setup cannot be saved there (a real file-size limit stops the write, a
-// folder this user may not write).
+// The print-settings file when it holds no page setup (damaged, or of another version), when
+// what stands at its place cannot be a page setup's file (a folder, a file too large, one whose
+// read fails, a pipe, a device, a link that leads nowhere), and when a page setup cannot be
+// saved there (a real file-size limit stops the write, a folder this user may not write).
 
 #include "spider/PrintSettings.h"
 
@@ -147,12 +147,13 @@ const Damage kDamages[] = {
     {"TooLarge",
      [](const std::string& path) { TempDir::writeSparse(path, kA4, uint64_t{1} << 30); }},
     {"ReadFails", [](const std::string& path) { (void)testsupport::MakeFileWhoseReadFails(path); }},
-    {"OtherText", [](const std::string& path) { TempDir::write(path, "my shopping list\n"); }},
-    {"OtherVersion",
+    // A link to a file that is not there: a write through it would make that file.
+    {"BrokenLink",
      [](const std::string& path) {
-         TempDir::write(path, "KestrixPageSetup/2;printer=;page=A4;orientation=portrait;"
-                              "margins=1,1,1,1mm;duplex=long");
+         std::filesystem::create_symlink(std::filesystem::path(path).parent_path() / "elsewhere",
+                                         path);
      }},
+    {"Device", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }},
     // Nobody writes into it: a read that waited for a writer would never end.
     {"Pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
 };
@@ -197,6 +198,66 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSettingsTest, ::testing::ValuesIn(kDamage
                          [](const ::testing::TestParamInfo<Damage>& info) {
                              return info.param.name;
                          });
+
+// --- A settings file that holds no page setup ---
+
+struct Content {
+    const char* name;
+    const char* bytes;
+};
+
+class DamagedContentTest : public PrintSettingsTest,
+                           public ::testing::WithParamInterface<Content> {};
+
+// Taken as no file, as above, but replaced by the first confirmed page setup, Page Setup's or
+// Print's: the next Print, and the next start, find the choice. A cancelled one leaves it.
+TEST_P(DamagedContentTest, IsReplacedByAConfirmedPageSetup)
+{
+    const std::string pdf = dir.file("page.pdf");
+    for (const bool fromPrint : {false, true}) {
+        SCOPED_TRACE(fromPrint ? "Print" : "Page Setup");
+        TempDir::write(settingsPath(), GetParam().bytes);
+        frmMain& m = main();
+        m.p.setSetupString(kA4);
+        ModalScript script;
+        script.expect(Kind::PageSetup, [](const ModalRequest&) { return ModalAnswer::button(0); });
+        if (fromPrint) {
+            printTo(script, pdf);
+            m._FilePrint_Action();
+        } else {
+            m._FilePageSetup_Action();
+        }
+        EXPECT_TRUE(script.done());
+        EXPECT_EQ(TempDir::read(settingsPath()), GetParam().bytes) << "cancelled";
+
+        confirmPageSetupFrom(script, m.p, fromPrint ? std::string(kA4) : defaults());
+        if (fromPrint) {
+            printTo(script, pdf);
+            m._FilePrint_Action();
+        } else {
+            m._FilePageSetup_Action();
+        }
+        EXPECT_TRUE(script.done()) << "a page setup and no message";
+        EXPECT_EQ(TempDir::read(settingsPath()), m.p.setupString());
+        EXPECT_EQ(settingsFiles(), std::vector<std::string>{"KestrixPrint.dat"});
+
+        // The next start's setup loads it without a question.
+        platform::PrinterSetup next;
+        bool told = false;
+        LoadPrintSettings(next, told);
+        EXPECT_TRUE(script.done()) << "no page setup";
+        EXPECT_EQ(next.setupString(), m.p.setupString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedContentTest,
+    ::testing::Values(Content{"OtherText", "my shopping list\n"},
+                      Content{"OtherVersion",
+                              "KestrixPageSetup/2;printer=;page=A4;orientation=portrait;"
+                              "margins=1,1,1,1mm;duplex=long"},
+                      Content{"CutShort", "KestrixPageSetup/1;printer=;page=A4;orient"}),
+    [](const ::testing::TestParamInfo<Content>& info) { return info.param.name; });
 
 // The user is told once in a run, whichever diagram's command meets the fault, and again
 // after a page setup was saved and a new fault stands in the way.

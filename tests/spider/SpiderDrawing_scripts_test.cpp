@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -122,6 +123,84 @@ TEST_F(SpiderScriptsTest, TheSavedPictureShowsEachNamesOwnGlyphs)
         ASSERT_TRUE(read[i]);
     }
     EXPECT_GT(differingPixels(read[0]->pixels, read[1]->pixels), 40);
+}
+
+// --- A name with an emoji ---
+
+constexpr const char* kEmojiName = "Team \U0001F30D ok";
+
+// Pixels far from grey, as a colour emoji's are and black text's are not, within columns
+// [left, right) of a picture: how many, and the first and last column that holds one.
+struct Colourful {
+    int count = 0;
+    int left = -1, right = -1;
+};
+
+Colourful colourfulIn(const platform::Picture& pic, int32_t left = 0, int32_t right = 1 << 30)
+{
+    Colourful found;
+    for (int32_t y = 0; y < pic.height(); ++y)
+        for (int32_t x = std::max(left, 0); x < std::min(right, pic.width()); ++x) {
+            const platform::Color c = pic.pixel(x, y);
+            if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 60)
+                continue;
+            ++found.count;
+            found.left = found.left < 0 ? x : std::min(found.left, x);
+            found.right = std::max(found.right, x);
+        }
+    return found;
+}
+
+// The emoji shows in its colours on the screen, in the data table, in the saved picture and on
+// the printed page; in the picture it lies inside the player's box, which is as wide as the
+// name. The player's box is white (unknown position: grey), so that its fill is not colourful.
+TEST_F(SpiderScriptsTest, AnEmojiInANameShowsInItsColoursOnEverySurface)
+{
+    testsupport::LoadDocument(main(),
+                              {{"Issue", 0, 50, 353, 271}, {kEmojiName, 100, 50, 100, 100}});
+    main().Player[1].Unknown = true;
+    main().Player[0].Unknown = true;
+    pt::finishPaints();
+    main().Canvas1->refresh();
+    pt::finishPaints();
+    EXPECT_GT(colourfulIn(pt::shownPixels(*main().Canvas1)).count, 40) << "on the screen";
+
+    frmTable& table = frmTable::instance();
+    pt::activate(table);
+    EXPECT_GT(colourfulIn(pt::shownPixels(*table.lbTable)).count, 40) << "in the data table";
+    table.close();
+    pt::processEvents();
+
+    const std::string png = dir.file("map.png");
+    ModalScript script;
+    script.saveFile(png);
+    main()._FileSaveasPicture_Action();
+    ASSERT_TRUE(script.done());
+    const std::optional<pt::ReadImage> read = pt::readImageFile(png);
+    ASSERT_TRUE(read);
+    // The picture draws model units as they stand: the box spans x 100 to 100 + Width.
+    const Colourful picture = colourfulIn(read->pixels, 0, 500); // left of the legend
+    EXPECT_GT(picture.count, 40) << "in the picture";
+    EXPECT_GT(picture.left, 100);
+    EXPECT_LT(picture.right, 100 + main().Player[1].Width - 10)
+        << "the name reaches its box's edge";
+
+    TempDir::write(std::string(std::getenv("XDG_CONFIG_HOME")) + "/KestrixPrint.dat",
+                   "KestrixPageSetup/1;printer=;page=A4;orientation=landscape;margins=0,0,0,0pt");
+    const std::string pdf = dir.file("page.pdf");
+    script.expect(Kind::Print, [pdf](const ModalRequest&) { return ModalAnswer::file(pdf); });
+    main()._FilePrint_Action();
+    ASSERT_TRUE(script.done());
+    const std::optional<imagetools::RgbImage> page = imagetools::renderPdf(pdf, 72);
+    ASSERT_TRUE(page);
+    int printed = 0;
+    // Below the legend's colours, which stand at the page's bottom edge.
+    for (int y = 0; y < page->height - 40; ++y)
+        for (int x = 0; x < page->width; ++x) {
+            const platform::Color c = page->at(x, y);
+            printed += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) >= 60;
+        }
+    EXPECT_GT(printed, 20) << "on the page";
 }
 
 } // namespace
