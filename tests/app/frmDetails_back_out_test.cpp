@@ -41,7 +41,7 @@ enum class Way { Escape, CloseBox };
 // A path that opens the editor, and the modals that come before it.
 struct EditorPath {
     const char* name;
-    const char* title;                      ///< the editor's
+    const char* title;                      ///< the editor's title on this path
     std::function<void(ModalScript&)> menu; ///< answers a contextual menu, when one comes first
     std::function<void(frmMain&)> run;
 };
@@ -61,7 +61,7 @@ void chooseRow(ModalScript& script, int row)
                   [row](const ModalRequest&) { return ModalAnswer::button(row); });
 }
 
-// Where player i's arrow stands in the force field, and its dot on the graph.
+// A point in player i's column of the force field, and its dot on the graph.
 int32_t forceFieldColumn(const frmMain& m, int32_t i)
 {
     return ForceFieldColumnWidth(ffield::instance().cGraph->width(), m.NumPlayer) * i + 10;
