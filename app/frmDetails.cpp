@@ -171,6 +171,7 @@ void frmDetails::PushButton1_Action()
             HideSwingometer();
         }
     }
+    mClosedBy = EditorClosedBy::OK;
     m.DocumentChanged();
     close();
 }
@@ -178,26 +179,9 @@ void frmDetails::PushButton1_Action()
 void frmDetails::PushButton2_Action()
 {
     frmMain& m = frmMain::instance();
-    const int32_t c = m.Current;
-    const int32_t n = m.NumPlayer;
-    if (c < 1 || c > n)
+    if (!m.DeletePlayer(m.Current))
         return;
-    auto& links = m.Links;
-    for (int32_t i = c; i <= n - 1; ++i) {
-        m.Player[i] = m.Player[i + 1];
-        for (int32_t j = 0; j <= c - 1; ++j)
-            links[i][j] = links[i + 1][j];
-        for (int32_t j = c; j <= n - 1; ++j)
-            links[i][j] = links[i + 1][j + 1];
-    }
-    for (int32_t i = 0; i <= c - 1; ++i)
-        for (int32_t j = c; j <= n - 1; ++j)
-            links[i][j] = links[i][j + 1];
-    for (int32_t k = 0; k <= kPlayerLimit; ++k) {
-        links[n][k] = 0;
-        links[k][n] = 0;
-    }
-    m.NumPlayer = n - 1;
+    mClosedBy = EditorClosedBy::Delete;
     m.DocumentChanged();
     close();
 }
@@ -211,6 +195,9 @@ void frmDetails::PushButton3_Action()
     const int32_t c = m.Current;
     if (c < 0 || c > kPlayerLimit)
         return;
+    // The link editor writes the document directly; what it changed stays changed even when
+    // this editor is then backed out of.
+    const auto before = m.Links[c];
     for (int32_t i = 1; i <= m.NumPlayer; ++i) {
         if (m.Links[c][i] == 0)
             continue;
@@ -219,10 +206,15 @@ void frmDetails::PushButton3_Action()
         frmLinks::instance().showModal(*this);
     }
     m.closest = savedClosest;
+    if (m.Links[c] != before)
+        mLinksChanged = true;
 }
 
 void EditPlayerModally(const PlayerEditorSetup& setup)
 {
+    frmMain& m = frmMain::instance();
+    // Read before the editor's open event clears it.
+    const bool isNew = m.CurrentIsNew;
     frmDetails& editor = frmDetails::instance();
     if (setup.title)
         editor.setTitle(*setup.title);
@@ -232,8 +224,23 @@ void EditPlayerModally(const PlayerEditorSetup& setup)
         editor.Slider1->setValue(*setup.position);
     if (setup.importance)
         editor.Slider2->setValue(*setup.importance);
-    frmMain& m = frmMain::instance();
     editor.showModal(setup.owner ? *setup.owner : m);
+    // Read at once: the closed editor is deleted when control is back in the event loop.
+    const EditorClosedBy closedBy = editor.closedBy();
+    const bool linksChanged = editor.linksChanged();
+
+    if (closedBy == EditorClosedBy::BackingOut) {
+        if (linksChanged)
+            m.FileChanged = true;
+        if (isNew && m.Current >= 1) {
+            // Backing out of a new player makes none. Nothing can link to it yet.
+            m.DeletePlayer(m.Current);
+            return;
+        }
+        // A new document has a central issue whatever the editor did: it is sized below.
+        if (!isNew)
+            return;
+    }
 
     Player& p = m.Player[m.Current];
     SetBoxSize(p);
@@ -249,5 +256,6 @@ void EditPlayerModally(const PlayerEditorSetup& setup)
         m.KeepBoxOnCanvas(p);
         break;
     }
-    m.FileChanged = true;
+    if (closedBy != EditorClosedBy::BackingOut)
+        m.FileChanged = true;
 }

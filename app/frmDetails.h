@@ -10,6 +10,10 @@
 #include <optional>
 #include <string>
 
+/// How the player editor was left: OK writes the player, Delete removes it, and Escape or the
+/// close box back out, writing nothing.
+enum class EditorClosedBy { BackingOut, OK, Delete };
+
 class frmDetails : public platform::WindowClass<frmDetails> {
 public:
     platform::EditField* efName = nullptr;
@@ -41,6 +45,11 @@ public:
     void PushButton2_Action();
     void PushButton3_Action();
 
+    /// How the editor was closed; BackingOut until OK or Delete closes it.
+    EditorClosedBy closedBy() const { return mClosedBy; }
+    /// Whether a link editor opened by "Links" changed a link of the player.
+    bool linksChanged() const { return mLinksChanged; }
+
 protected:
     void Layout() override;
     void CreateControls() override;
@@ -49,6 +58,9 @@ private:
     friend class platform::WindowClass<frmDetails>;
     frmDetails() = default;
     void showScore();
+
+    EditorClosedBy mClosedBy = EditorClosedBy::BackingOut;
+    bool mLinksChanged = false;
 };
 
 /// How a caller ties the centre and the corner together after the editor has closed.
@@ -86,7 +98,10 @@ struct PlayerEditorSetup {
 
 /// Modal editing as every caller does it, on frmMain.Current (and frmMain.CurrentIsNew) as the
 /// caller has set them: refer to the editor (its open event loads the player), apply the
-/// caller's set-up, show it modally, then apply the box-size rule with the follow-up and mark
-/// the document changed, whichever way it closed (OK, Delete, Escape or its close box).
-/// Redrawing is left to the caller.
+/// caller's set-up, show it modally, then, when OK or Delete closed it, apply the box-size rule
+/// with the follow-up and mark the document changed. Backing out (Escape, the close box) writes
+/// nothing and leaves FileChanged as it was: a player the caller has just appended is removed
+/// again, as Delete removes it; a new document's central issue stays, sized by the rule. Only
+/// links changed through "Links" meanwhile mark the document changed then. Redrawing is left
+/// to the caller.
 void EditPlayerModally(const PlayerEditorSetup& setup);

@@ -38,7 +38,8 @@ public:
     // --- State besides the document ---
     int32_t Current = 0;
     /// Set by a path that has just appended Player(Current): the editor then keeps its layout
-    /// values instead of loading the empty record. The editor clears it when it opens.
+    /// values instead of loading the empty record, and backing out of it removes the player
+    /// again (EditPlayerModally). The editor clears it when it opens.
     bool CurrentIsNew = false;
     int32_t AverageColour = 0;
     bool Swinging = false;
@@ -190,6 +191,9 @@ public:
     /// Appends an empty player linked to the central issue, with an identity of its own, and
     /// makes it Current and new for the player editor. The caller checks the player limit.
     void AppendPlayer();
+    /// Removes player c (1..NumPlayer) with its links; the later players move down one place,
+    /// keeping their links. False, changing nothing, for the central issue or no such player.
+    bool DeletePlayer(int32_t c);
     /// The index of the player with this identity, or -1 when it is no longer in the document.
     int32_t IndexOfPlayer(uint64_t identity) const;
 

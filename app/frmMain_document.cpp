@@ -70,6 +70,29 @@ void frmMain::AppendPlayer()
     CurrentIsNew = true;
 }
 
+bool frmMain::DeletePlayer(int32_t c)
+{
+    const int32_t n = NumPlayer;
+    if (c < 1 || c > n || n > kPlayerLimit)
+        return false;
+    for (int32_t i = c; i <= n - 1; ++i) {
+        Player[i] = Player[i + 1];
+        for (int32_t j = 0; j <= c - 1; ++j)
+            Links[i][j] = Links[i + 1][j];
+        for (int32_t j = c; j <= n - 1; ++j)
+            Links[i][j] = Links[i + 1][j + 1];
+    }
+    for (int32_t i = 0; i <= c - 1; ++i)
+        for (int32_t j = c; j <= n - 1; ++j)
+            Links[i][j] = Links[i][j + 1];
+    for (int32_t k = 0; k <= kPlayerLimit; ++k) {
+        Links[n][k] = 0;
+        Links[k][n] = 0;
+    }
+    NumPlayer = n - 1;
+    return true;
+}
+
 int32_t frmMain::IndexOfPlayer(uint64_t identity) const
 {
     if (identity == 0) // no player's

@@ -83,6 +83,5 @@ bool AddNewPlayer(DocumentView caller, const NewPlayerPresets& presets, platform
 
     m.EnableViewButtons();
     m.DocumentChanged(caller);
-    m.FileChanged = true;
     return true;
 }

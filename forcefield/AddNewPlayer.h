@@ -16,11 +16,12 @@ struct NewPlayerPresets {
 
 /// The add-player procedure, run from the window `caller` (the force field or the graph). At
 /// the player limit it shows "You have reached the limit of 50 players" and changes nothing.
-/// Returns whether a player was appended (also when the editor's "Delete" removed it again).
-/// Afterwards it has enabled the view buttons, repainted the spider plot and then the caller's
-/// canvas (frmMain::DocumentChanged), and set FileChanged. Without a document (NumPlayer -1) it
-/// does nothing and returns false. The editor opens over `owner`, the caller's window (the
-/// main window when none is given).
+/// Returns whether a player was appended (also when the editor's "Delete" removed it again, or
+/// backing out of the editor made none after all: EditPlayerModally). Afterwards it has enabled
+/// the view buttons and repainted the spider plot and then the caller's canvas
+/// (frmMain::DocumentChanged); FileChanged is set as the editor's close asks. Without a document
+/// (NumPlayer -1) it does nothing and returns false. The editor opens over `owner`, the caller's
+/// window (the main window when none is given).
 bool AddNewPlayer(DocumentView caller, const NewPlayerPresets& presets = {},
                   platform::Window* owner = nullptr);
 

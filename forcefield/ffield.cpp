@@ -16,6 +16,8 @@
 #include "platform/menu.h"
 #include "platform/values.h"
 
+#include <algorithm>
+
 using platform::LockAll;
 using platform::LockBottom;
 using platform::LockNone;
@@ -32,6 +34,11 @@ constexpr const char* kEnabledItems[] = {
     MenuItemName::ShowMakeHarder, MenuItemName::ShowMakeEasier, MenuItemName::ShowMorePolarized,
     MenuItemName::ShowSwingometer};
 
+// The window's design height, and where "Add Player" stands in it: 10 pixels above the bottom
+// edge, as "Close" stands.
+constexpr int32_t kDesignHeight = 707;
+constexpr platform::Rect kAddPlayerPlace{14, 677, 97, 20};
+
 } // namespace
 
 void ffield::Layout()
@@ -39,7 +46,7 @@ void ffield::Layout()
     setMenuBar(Menu::instance());
     setKind(platform::WindowKind::Document);
     setTitle("Force Field Analysis");
-    setSize(674, 707);
+    setSize(674, kDesignHeight);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     setResizable(true);
@@ -75,7 +82,7 @@ void ffield::CreateControls()
     ContextualMenu1->onAction = [this](const std::string& item) { ContextualMenu1_Action(item); };
     ContextualMenu1_Open();
 
-    pbAddPlayer = addControl<platform::PushButton>("pbAddPlayer", {14, 677, 97, 20}, LockNone);
+    pbAddPlayer = addControl<platform::PushButton>("pbAddPlayer", kAddPlayerPlace, LockNone);
     pbAddPlayer->setCaption("Add Player");
     pbAddPlayer->onAction = [this] { pbAddPlayer_Action(); };
 
@@ -115,6 +122,18 @@ void ffield::Event_Open()
 void ffield::Event_Close()
 {
     frmMain::instance().ffing = false;
+}
+
+void ffield::Event_Resized()
+{
+    // "Add Player" keeps its place in a window of the design height or taller. A shorter one (a
+    // small work area fits it there) would cut it off: it then keeps its distance to the bottom
+    // edge, as the row of controls beside it does.
+    if (!pbAddPlayer)
+        return;
+    platform::Rect place = kAddPlayerPlace;
+    place.top = std::min(kAddPlayerPlace.top, height() - (kDesignHeight - kAddPlayerPlace.top));
+    pbAddPlayer->setPlace(place);
 }
 
 void ffield::cGraph_Open()

@@ -78,6 +78,7 @@ public:
     void Event_EnableMenuItems() override;
     void Event_Open() override;
     void Event_Close() override;
+    void Event_Resized() override;
 
     // --- Menu handlers ---
     void _FilePrint_Action();

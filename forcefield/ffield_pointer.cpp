@@ -127,10 +127,10 @@ void ffield::cGraph_MouseUp(const platform::MouseEvent& e)
                 .over(*this));
     } else if (Player* picked = pickedForChange()) {
         ApplyDraggedScore(*picked, p, s);
+        m.FileChanged = true;
     } else {
         return; // a drag in an empty column: nothing the user sees has moved
     }
-    m.FileChanged = true;
     // The view the user dragged in reaches the screen first; the spider plot follows.
     m.DocumentChanged(DocumentView::ForceField, RepaintOrder::OwnViewFirst);
 }

@@ -2,13 +2,18 @@
 // change repaints shows on the screen is what a full repaint of the same document draws, pixel
 // for pixel. Boxes lie over each other, links cross the moved player, the central issue is
 // moved too, and players are dropped on the legend's row beneath the spider plot and taken
-// off it again.
+// off it again. And a player deleted, or a link removed, is gone from the spider plot at once.
 
+#include "app/frmDetails.h"
+#include "app/frmLinks.h"
 #include "app/frmMain.h"
 #include "forcefield/ffield.h"
 #include "graph/graph.h"
+#include "spider/frmTable.h"
 
 #include "tests/support/app_fixture.h"
+#include "tests/support/modal_script.h"
+#include "tests/support/picture_compare.h"
 
 #include "platform/controls.h"
 #include "platform/graphics.h"
@@ -308,5 +313,102 @@ INSTANTIATE_TEST_SUITE_P(
                       RepaintCase{"GraphAt772x624", View::Graph, false, 16},
                       RepaintCase{"GraphMaximisedAt4K", View::Graph, true, 8}),
     [](const ::testing::TestParamInfo<RepaintCase>& info) { return info.param.name; });
+
+// A removal made from the data table, beside the spider plot: what goes is gone from the
+// spider plot at once, wherever it stood. The main window stays inactive throughout, so that
+// nothing but the repaint of the changed area can show it.
+struct RemovalCase {
+    const char* name;
+    int32_t player; ///< the player edited from its row of the table
+    int32_t linked; ///< its link to this player is deleted through "Links"; 0: it is deleted
+};
+
+std::string PrintToString(const RemovalCase& c)
+{
+    return c.name;
+}
+
+class RemovalRepaintTest : public testsupport::AppTest,
+                           public ::testing::WithParamInterface<RemovalCase> {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        frmMain& m = main();
+        m.setSize(772, 624);
+        // Six players on a ring about the central issue, each linked to every other.
+        std::vector<testsupport::FixturePlayer> players;
+        players.emplace_back("Central issue", 30, 50, 330, 280, "Its subtitle");
+        for (int32_t i = 1; i <= kRing; ++i) {
+            const double a = 2 * std::numbers::pi * i / kRing;
+            players.emplace_back("Player " + std::to_string(i), i * 30 - 100, 20 + i * 10,
+                                 static_cast<int32_t>(340 + std::cos(a) * 270),
+                                 static_cast<int32_t>(290 + std::sin(a) * 220),
+                                 i % 2 ? "" : "Subtitle " + std::to_string(i));
+        }
+        testsupport::LoadDocument(m, players);
+        for (int32_t i = 1; i <= kRing; ++i)
+            for (int32_t j = i + 1; j <= kRing; ++j)
+                m.Links[i][j] = m.Links[j][i] = 10 * i + j;
+        m.AveColour = true;
+        m.DocumentChanged();
+        pt::activate(frmTable::instance());
+        pt::finishPaints();
+    }
+
+    static constexpr int32_t kRing = 6;
+};
+
+TEST_P(RemovalRepaintTest, WhatWasRemovedIsGoneFromTheSpiderPlotAtOnce)
+{
+    const RemovalCase& c = GetParam();
+    frmMain& m = main();
+    ASSERT_EQ(firstDifference(m, *m.Canvas1), "") << "before the removal";
+    const platform::Picture before = pt::shownPixels(*m.Canvas1);
+    testsupport::ModalScript script;
+    script.window([&c](platform::Window& w) {
+        frmDetails& d = dynamic_cast<frmDetails&>(w);
+        if (c.linked == 0)
+            d.PushButton2->push(); // "Delete"
+        else {
+            d.PushButton3->push(); // "Links"
+            d.PushButton1->push(); // "OK", which writes the player as it was
+        }
+    });
+    // "Links" opens the link editor for each linked player in turn: the one link is deleted,
+    // the others are left with Escape.
+    for (int32_t j = 1; c.linked != 0 && j <= kRing; ++j) {
+        if (j == c.player)
+            continue;
+        script.window([j, &c](platform::Window& w) {
+            if (j == c.linked)
+                dynamic_cast<frmLinks&>(w).PushButton2->push();
+            else
+                pt::typeKey(w, "Escape");
+        });
+    }
+    pt::doubleClickRow(*frmTable::instance().lbTable, c.player);
+    pt::finishPaints();
+    ASSERT_TRUE(script.done());
+    if (c.linked == 0) {
+        ASSERT_EQ(m.NumPlayer, kRing - 1);
+    } else {
+        ASSERT_EQ(m.Links[c.player][c.linked], 0);
+        ASSERT_EQ(m.Links[c.linked][c.player], 0);
+    }
+    EXPECT_NE(testsupport::differingPixels(pt::shownPixels(*m.Canvas1), before), 0)
+        << "the removal changed nothing on the screen";
+    EXPECT_EQ(firstDifference(m, *m.Canvas1), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Removals, RemovalRepaintTest,
+                         ::testing::Values(RemovalCase{"FirstPlayerDeleted", 1, 0},
+                                           RemovalCase{"MiddlePlayerDeleted", 3, 0},
+                                           RemovalCase{"LastPlayerDeleted", 6, 0},
+                                           RemovalCase{"LinkRemoved", 2, 5},
+                                           RemovalCase{"LinkOfTheLastRemoved", 6, 1}),
+                         [](const ::testing::TestParamInfo<RemovalCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -61,5 +61,42 @@ TEST_F(WorkAreaTest, WindowsKeepInsideTheWorkAreaWhenAPanelGrows)
     EXPECT_EQ(toolbarHides(buttons), "");
 }
 
+// Screens whose work area is shorter than the force field's design: the window opens shorter,
+// and its "Add Player", 10 pixels above the bottom of the window's inside as "Close" is, lies
+// inside the window and the work area, where a click on it opens the player editor.
+class ShortWorkAreaTest : public DesktopTest, public ::testing::WithParamInterface<Desk> {};
+
+TEST_P(ShortWorkAreaTest, TheForceFieldsAddPlayerIsInReach)
+{
+    start(GetParam());
+    const uint32_t forceField = openView("Force Field", "Force Field Analysis");
+    ASSERT_NE(forceField, 0u);
+    const auto placed = [&] {
+        const std::optional<ScreenRect> area = x->workArea();
+        const std::optional<ScreenRect> f = x->frame(forceField);
+        return area && f && inside(*f, *area);
+    };
+    await(placed);
+    ASSERT_TRUE(placed()) << "the force field does not lie inside the work area";
+    const ScreenRect area = *x->workArea();
+    const ScreenRect window = *x->geometry(forceField);
+    const ScreenRect addPlayer{window.x + 14, window.y + window.height - 30, 97, 20};
+    EXPECT_TRUE(inside(addPlayer, window)) << str(addPlayer) << " in " << str(window);
+    EXPECT_TRUE(inside(addPlayer, area)) << str(addPlayer) << " in " << str(area);
+    ASSERT_TRUE(x->activate(forceField, kLimit));
+    x->click(middle(addPlayer));
+    EXPECT_NE(x->awaitWindow(program->pid(), "New Player", kLimit), 0u)
+        << "a click on " << str(addPlayer) << " opened no player editor";
+}
+
+INSTANTIATE_TEST_SUITE_P(Desks, ShortWorkAreaTest,
+                         ::testing::Values(Desk{1366, 768, XDriver::Edge::Top, 32},
+                                           Desk{1280, 720, XDriver::Edge::Top, 48}),
+                         [](const ::testing::TestParamInfo<Desk>& info) {
+                             return "At" + std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height) + "WithA" +
+                                    std::to_string(info.param.panel) + "PixelPanel";
+                         });
+
 } // namespace
 } // namespace desktop

@@ -98,6 +98,57 @@ TEST_F(ForceFieldWindowTest, ResizingMovesTheBottomRowButNotAddPlayer)
     EXPECT_EQ(ff().pbAddPlayer->top(), 677);
 }
 
+// A work area shorter than the window's design: "Add Player" stays inside the window, as far
+// above its bottom edge as "Close", whether the window opens there or a panel appears later.
+// Given its design height again, the button is back at its place.
+struct ShortDeskCase {
+    const char* name;
+    int32_t width, height, panel;
+    bool openedThere; ///< else the panel appears while the window is open
+};
+
+class ShortWorkAreaTest : public ForceFieldWindowTest,
+                          public ::testing::WithParamInterface<ShortDeskCase> {};
+
+TEST_P(ShortWorkAreaTest, AddPlayerStaysInsideTheWindow)
+{
+    const ShortDeskCase& c = GetParam();
+    if (c.openedThere)
+        ff().close();
+    pt::setScreenSize(c.width, c.height);
+    pt::setWorkArea(0, c.panel, c.width, c.height - c.panel);
+    if (c.openedThere)
+        ShowForceField();
+    pt::processEvents();
+    ffield& w = ff();
+    ASSERT_LT(w.height(), 707) << "the window was not made shorter";
+    EXPECT_EQ(w.pbAddPlayer->top(), w.PushButton1->top());
+    EXPECT_EQ(w.pbAddPlayer->left(), 14);
+    EXPECT_LE(w.pbAddPlayer->top() + w.pbAddPlayer->height(), w.height());
+    const platform::Rect frame = pt::frameOnScreen(w);
+    for (const auto& [control, r] : pt::controlsOnScreen(w))
+        if (control == w.pbAddPlayer) {
+            EXPECT_GE(r.top, c.panel);
+            EXPECT_LE(r.top + r.height, frame.top + frame.height) << "below the window";
+            EXPECT_LE(r.top + r.height, c.height) << "below the screen";
+        }
+
+    pt::setScreenSize(1920, 1200);
+    w.setSize(674, 707);
+    pt::processEvents();
+    EXPECT_EQ(w.pbAddPlayer->top(), 677);
+    w.setSize(674, 807);
+    pt::processEvents();
+    EXPECT_EQ(w.pbAddPlayer->top(), 677) << "taller than its design, the button keeps its place";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desks, ShortWorkAreaTest,
+    ::testing::Values(ShortDeskCase{"At1024x600WithA24PixelPanel", 1024, 600, 24, true},
+                      ShortDeskCase{"At1280x720WithA48PixelPanel", 1280, 720, 48, true},
+                      ShortDeskCase{"APanelAppearsAt1280x720", 1280, 720, 48, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ForceFieldWindowTest, EnablesItsSevenMenuItemsAndNoOthers)
 {
     pt::activate(ff());
