@@ -63,8 +63,11 @@ bool makeFolders(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A size as the program writes it: digits without a leading zero.
 std::optional<uint64_t> number(std::string_view text)
 {
+    if (text.size() > 1 && text.front() == '0')
+        return std::nullopt;
     uint64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
