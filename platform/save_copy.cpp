@@ -228,6 +228,20 @@ bool removeRecordAndCopy(int folder, const std::string& recordName, const std::s
     return removed;
 }
 
+bool retireOnceSynced(int folder, const std::string& recordName, const std::string& copyName,
+                      const std::string& document)
+{
+    int fd = ::open(document.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // A file this user may write but not read is synced all the same.
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(document.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = services().fsync(fd) == 0;
+    (void)::close(fd);
+    return synced && removeRecordAndCopy(folder, recordName, copyName);
+}
+
 SaveRecords SaveRecords::of(const std::string& target, const struct stat* st)
 {
     const std::optional<std::string> folderPath = saveCopiesFolder();
@@ -283,10 +297,9 @@ bool SaveRecords::expect(const std::optional<std::string>& now, std::string_view
         const bool copyWhole = wholeCopy(mFolder, record).has_value();
         // A record whose file holds what its save wrote stands for nothing any more: kept, it
         // would be offered over this write, were it killed part-way.
-        if (whole && !(now->size() == record.oldSize && *nowHash == record.oldHash && copyWhole)) {
-            (void)removeRecordAndCopy(mFolder, found.recordName, record.copyName);
+        if (whole && !(now->size() == record.oldSize && *nowHash == record.oldHash && copyWhole) &&
+            retireOnceSynced(mFolder, found.recordName, record.copyName, record.document))
             continue;
-        }
         // Content the record already counts as whole (a copy put back) needs no rewrite, which
         // a copies folder that takes no change would refuse.
         const bool known = (bytes.size() == record.newSize && newHash == record.newHash) ||

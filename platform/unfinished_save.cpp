@@ -125,8 +125,9 @@ std::vector<UnfinishedSave> UnfinishedSave::find()
         }
         const std::optional<std::string> now =
             File(record.document).readAll(detail::kMostWholeFile);
+        // A whole file is offered nothing; its record goes once the file is on the disk.
         if (isWhole(now, record)) {
-            (void)detail::removeRecordAndCopy(folder.fd, recordName, record.copyName);
+            (void)detail::retireOnceSynced(folder.fd, recordName, record.copyName, record.document);
             (void)detail::services().close(lock);
             continue;
         }
@@ -201,7 +202,8 @@ bool UnfinishedSave::isStillUnfinished()
         return false;
     const std::optional<std::string> now = mDocument.readAll(detail::kMostWholeFile);
     if (isWhole(now, read->second)) {
-        (void)detail::removeRecordAndCopy(folder.fd, recordName, read->second.copyName);
+        (void)detail::retireOnceSynced(folder.fd, recordName, read->second.copyName,
+                                       read->second.document);
         return false;
     }
     mState = stateOf(now);

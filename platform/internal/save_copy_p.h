@@ -70,6 +70,12 @@ std::optional<std::string> wholeCopy(int folder, const SaveCopyRecord& record);
 /// Removes a record and then its copy, in the folder open as `folder`: a copy without its
 /// record is never offered. Whether both are gone.
 bool removeRecordAndCopy(int folder, const std::string& recordName, const std::string& copyName);
+/// removeRecordAndCopy for a record whose file was found whole, once the file's bytes are on
+/// the disk: a Put Back killed before its sync leaves the file whole only in memory, and the
+/// copy is the one whole version that a loss of power would leave. Whether both are gone; a
+/// file that cannot be synced keeps them.
+bool retireOnceSynced(int folder, const std::string& recordName, const std::string& copyName,
+                      const std::string& document);
 
 /// The records in the copies folder of one file, as a write of that file finds them before it
 /// writes: it holds the file locked, so no other write of it runs.

@@ -165,6 +165,33 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{"killed while the copy was written", false, Then::LeftAsItIs,
                                false}));
 
+// A file found whole may be whole only in memory, as a Put Back killed before its sync leaves
+// it: its copy is removed only once the file's bytes are on the disk, at the first look for
+// unfinished saves and at the look before a question alike.
+TEST_F(UnfinishedSaveTest, AWholeFileKeepsItsCopyUntilItIsSynced)
+{
+    ASSERT_TRUE(killedWriting(path, other, bytes));
+    std::vector<UnfinishedSave> found = UnfinishedSave::find();
+    ASSERT_EQ(found.size(), 1u);
+    TempDir::write(path, old);
+    const std::vector<std::string> kept = namesIn(copies);
+    ASSERT_EQ(kept.size(), 2u);
+    {
+        const FileWriteFault fault(FileWriteFault::Step::Sync, path);
+        EXPECT_FALSE(found.front().isStillUnfinished());
+        EXPECT_EQ(namesIn(copies), kept) << "the copy went before the file was synced";
+    }
+    found.clear();
+    {
+        const FileWriteFault fault(FileWriteFault::Step::Sync, path);
+        EXPECT_TRUE(UnfinishedSave::find().empty());
+        EXPECT_EQ(namesIn(copies), kept) << "the copy went before the file was synced";
+    }
+    EXPECT_TRUE(UnfinishedSave::find().empty());
+    EXPECT_EQ(namesIn(copies), std::vector<std::string>{});
+    EXPECT_TRUE(TempDir::read(path) == old);
+}
+
 // Keeping the file as it is removes the copy and leaves the file alone.
 TEST_F(UnfinishedSaveTest, ForgettingACopyKeepsTheFileAsItIs)
 {
