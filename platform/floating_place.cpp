@@ -276,6 +276,10 @@ void WindowImpl::placeClear()
     floating.placedAt(place);
     if (pointOf(widget->pos()) != place)
         widget->move(place.x, place.y);
+    else
+        // Standing framed where it was put, as where the window manager first put it: no move
+        // of the placement's is to come, and the next move is the user's.
+        floating.noteMove(place, isFramed(widget) && widget->isVisible());
 }
 
 } // namespace platform::detail

@@ -188,6 +188,12 @@ void maximise(Window& window)
     processEvents();
 }
 
+void dragStepAsUser(Window& window, int32_t left, int32_t top)
+{
+    window.impl().widget->move(left, top);
+    processEvents();
+}
+
 void moveAsUser(Window& window, int32_t left, int32_t top)
 {
     window.impl().widget->move(left, top);

@@ -67,6 +67,9 @@ bool isMinimised(const platform::Window& window);
 void maximise(platform::Window& window);
 /// Moves the window, frame and all, as the user does who drags it by its title bar.
 void moveAsUser(platform::Window& window, int32_t left, int32_t top);
+/// One step of such a drag, the user still holding the window: runs the events the move
+/// brings, and lets go of nothing. A moveAsUser ends the drag.
+void dragStepAsUser(platform::Window& window, int32_t left, int32_t top);
 /// Where the window stands on the screen, frame and all.
 platform::Rect frameOnScreen(const platform::Window& window);
 /// Where the window's shown controls stand on the screen, and its menu bar (as nullptr).
