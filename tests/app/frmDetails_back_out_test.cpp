@@ -154,7 +154,7 @@ protected:
     std::string written(const std::string& name)
     {
         const std::string path = mDir.file(name);
-        EXPECT_TRUE(main().WriteTheLot(platform::File(path)));
+        EXPECT_TRUE(main().WriteTheLot(platform::File(path), std::nullopt));
         return testsupport::TempDir::read(path);
     }
 
