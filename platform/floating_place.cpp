@@ -255,12 +255,6 @@ void placeFloatingWindowsSoon()
     });
 }
 
-bool isPlacementPending()
-{
-    const QTimer* settle = userMoveSettle();
-    return gPlacementPending || (settle && settle->isActive());
-}
-
 void WindowImpl::placeClear()
 {
     if (kind != WindowKind::Floating)

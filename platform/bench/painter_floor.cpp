@@ -6,6 +6,7 @@
 #include "platform/internal/qt_util.h"
 #include "platform/internal/text_layout_p.h"
 #include "platform/internal/window_p.h"
+#include "platform/testing/windows.h"
 #include "platform/window.h"
 
 #include <QCoreApplication>
@@ -143,7 +144,7 @@ void pressAndDrag(Canvas& canvas, int32_t x, int32_t y, int32_t toX, int32_t toY
     postMouse(canvas, QEvent::MouseMove, toX, toY, Qt::LeftButton);
     runUntilPainted();
     // A person holds the button a moment longer than the canvas takes to keep its lines.
-    detail::awaitLayers();
+    testing::awaitLayers();
     roundTrip();
 }
 

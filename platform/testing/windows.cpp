@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/internal/canvas_damage_p.h"
+#include "platform/internal/canvas_layer_p.h"
 #include "platform/internal/canvas_p.h"
 #include "platform/internal/canvas_recording_p.h"
 #include "platform/internal/control_p.h"
@@ -18,6 +19,7 @@
 #include "platform/menu.h"
 #include "platform/picture.h"
 #include "platform/system.h"
+#include "platform/testing/test_services_p.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -28,6 +30,16 @@
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QTest>
+
+namespace platform::detail {
+
+void CanvasLayer::await()
+{
+    std::unique_lock lock(mMutex);
+    mChanged.wait(lock, [this] { return !mJob && !mDrawing; });
+}
+
+} // namespace platform::detail
 
 namespace platform::testing {
 
@@ -64,11 +76,23 @@ void processEvents()
     detail::flushDeletions();
 }
 
+void awaitLayers()
+{
+    for (Window* w : detail::windowsInCreationOrder()) {
+        if (w->impl().closed)
+            continue;
+        for (const auto& control : w->impl().controls)
+            if (auto* repainting = dynamic_cast<detail::RepaintingWidget*>(control->impl().widget);
+                repainting && repainting->keptLayer)
+                repainting->keptLayer->await();
+    }
+}
+
 void finishPaints()
 {
     processEvents();
     // The layers that the paints started, so that the next change can use them.
-    detail::awaitLayers();
+    awaitLayers();
     for (Window* w : detail::windowsInCreationOrder()) {
         if (w->impl().closed)
             continue;
@@ -124,12 +148,14 @@ Picture shownPixels(const Control& control)
 
 int paintThreads(const Canvas& canvas)
 {
-    return canvas.impl().paintThreads;
+    const auto counts = testServices().paints.find(&canvas);
+    return counts == testServices().paints.end() ? 0 : counts->second.threads;
 }
 
 size_t paintedFromLayer(const Canvas& canvas)
 {
-    return canvas.impl().paintedFromLayer;
+    const auto counts = testServices().paints.find(&canvas);
+    return counts == testServices().paints.end() ? 0 : counts->second.fromLayer;
 }
 
 std::vector<Rect> changedArea(int32_t width, int32_t height,
@@ -198,11 +224,11 @@ void moveAsUser(Window& window, int32_t left, int32_t top)
 {
     window.impl().widget->move(left, top);
     processEvents();
-    // The user has let go: the placement takes the window up once it has stood still, which
-    // is waited for (the deadline only guards against a hang).
-    QDeadlineTimer deadline(10'000);
-    while (detail::isPlacementPending() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // The user has let go: the placement takes the window up once it has stood still that
+    // long, and a little later than asked where the system is busy.
+    QDeadlineTimer still(detail::kUserMoveSettleMilliseconds + 100);
+    while (!still.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     processEvents();
 }
 

@@ -31,6 +31,10 @@ void processEvents();
 /// repaint has not come yet: afterwards every repaint the program asked for has run, without
 /// waiting on the clock.
 void finishPaints();
+/// Returns once every layer of kept lines that a shown canvas started drawing is drawn (or
+/// given up): the program never waits for them, a test or a benchmark that looks at what the
+/// next change takes from them does.
+void awaitLayers();
 /// Destroys every window without running close events and forgets a quit, so that each test
 /// starts afresh.
 void destroyAllWindows();
