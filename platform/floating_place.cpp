@@ -268,12 +268,14 @@ void WindowImpl::placeClear()
     const Point place = clearPlace(area, frame.width, frame.height, *own, gatherObstacles(widget),
                                    floating.isUserPlaced());
     floating.placedAt(place);
-    if (pointOf(widget->pos()) != place)
+    if (pointOf(widget->pos()) != place) {
         widget->move(place.x, place.y);
-    else
-        // Standing framed where it was put, as where the window manager first put it: no move
-        // of the placement's is to come, and the next move is the user's.
-        floating.noteMove(place, isFramed(widget) && widget->isVisible());
+        return;
+    }
+    // It stands where it was put already (where the window manager first framed it, say): no
+    // move of the placement's is to come, and once it stands there framed the next move is
+    // the user's.
+    floating.noteMove(place, isFramed(widget) && widget->isVisible());
 }
 
 } // namespace platform::detail

@@ -105,7 +105,9 @@ TEST_F(FloatingPlaceTest, TheToolbarKeepsOffTheTitleBarOfAWindowBelowIt)
 
 // A panel that appears along the screen's bottom, where the toolbar and the swing-o-meter stand
 // and no other window: no other window moves, so the work area's change alone moves the two
-// out from under it, each to the nearest place inside what is left.
+// out from under it, each to the nearest place inside what is left. The swing-o-meter, which the
+// placement never moved from where the window manager first put it, stays where the user then
+// drops it.
 class AppearingPanelTest : public DesktopTest {
 protected:
     void SetUp() override { start({1600, 1000, XDriver::Edge::Top, 32}); }
