@@ -19,6 +19,7 @@
 #include "platform/menu.h"
 #include "platform/picture.h"
 #include "platform/system.h"
+#include "platform/testing/shown_image_p.h"
 #include "platform/testing/test_services_p.h"
 
 #include <QApplication>
@@ -28,6 +29,8 @@
 #include <QImageReader>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 
@@ -74,6 +77,20 @@ void processEvents()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     detail::flushDeletions();
+}
+
+QImage shownImage(const QWidget* widget)
+{
+    return shownImage(widget, widget->rect());
+}
+
+QImage shownImage(const QWidget* widget, const QRect& area)
+{
+    const QWidget* top = widget->window();
+    const QPoint at = widget->mapTo(top, area.topLeft());
+    const QPixmap shown =
+        top->screen()->grabWindow(top->winId(), at.x(), at.y(), area.width(), area.height());
+    return shown.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 void awaitLayers()
@@ -142,7 +159,7 @@ Picture shownPixels(const Control& control)
     processEvents();
     const QWidget* w = control.impl().widget;
     Picture pic(w->width(), w->height());
-    pic.impl().image = detail::shownImage(w);
+    pic.impl().image = shownImage(w);
     return pic;
 }
 
