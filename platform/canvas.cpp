@@ -17,6 +17,7 @@
 #include "platform/internal/modal_p.h"
 #include "platform/internal/qt_util.h"
 #include "platform/internal/runtime_p.h"
+#include "platform/internal/services_p.h"
 #include "platform/internal/window_p.h"
 
 #include <QCoreApplication>
@@ -53,17 +54,6 @@ unsigned long startPaint()
     return ++gPaints;
 }
 
-void awaitLayers()
-{
-    for (Window* w : windowsInCreationOrder()) {
-        if (w->impl().closed)
-            continue;
-        for (const auto& control : w->impl().controls)
-            if (auto* repainting = dynamic_cast<RepaintingWidget*>(control->impl().widget))
-                repainting->awaitKept();
-    }
-}
-
 } // namespace platform::detail
 
 namespace platform {
@@ -97,6 +87,7 @@ public:
         setFocusPolicy(Qt::NoFocus);
         // The canvas covers its whole area itself, so the toolkit paints nothing beneath it.
         setAttribute(Qt::WA_OpaquePaintEvent);
+        keptLayer = &mLayer;
     }
 
     bool eraseBackground = true;
@@ -113,8 +104,6 @@ public:
         mDrawPosted = true;
         QCoreApplication::postEvent(this, new QEvent(drawEventType()));
     }
-
-    void awaitKept() override { mLayer.await(); }
 
     void repaintNow() override
     {
@@ -168,11 +157,9 @@ protected:
         // The bands draw after the program's paint has returned: what they throw is reported
         // as what the paint throws.
         const detail::LayerUse* layer = mDrawingLayer ? &*mDrawingLayer : nullptr;
-        runGuarded([&] {
-            mCanvas.impl().paintThreads =
-                detail::paintDrawing(painter, size(), area, mDrawing, layer);
-        });
-        mCanvas.impl().paintedFromLayer = layer ? layer->layer->keys.size() : 0;
+        int threads = 0;
+        runGuarded([&] { threads = detail::paintDrawing(painter, size(), area, mDrawing, layer); });
+        detail::services().painted(mCanvas, threads, layer ? layer->layer->keys.size() : 0);
         // Once the gesture is over, its layer is let go when its change is painted.
         if (!mLayer.isHeld())
             mDrawingLayer.reset();

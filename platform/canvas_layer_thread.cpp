@@ -66,12 +66,6 @@ void CanvasLayer::drop()
     mLayer.reset();
 }
 
-void CanvasLayer::await()
-{
-    std::unique_lock lock(mMutex);
-    mChanged.wait(lock, [this] { return !mJob && !mDrawing; });
-}
-
 void CanvasLayer::run()
 {
     for (;;) {

@@ -255,12 +255,6 @@ void placeFloatingWindowsSoon()
     });
 }
 
-bool isPlacementPending()
-{
-    const QTimer* settle = userMoveSettle();
-    return gPlacementPending || (settle && settle->isActive());
-}
-
 void WindowImpl::placeClear()
 {
     if (kind != WindowKind::Floating)
@@ -274,8 +268,14 @@ void WindowImpl::placeClear()
     const Point place = clearPlace(area, frame.width, frame.height, *own, gatherObstacles(widget),
                                    floating.isUserPlaced());
     floating.placedAt(place);
-    if (pointOf(widget->pos()) != place)
+    if (pointOf(widget->pos()) != place) {
         widget->move(place.x, place.y);
+        return;
+    }
+    // It stands where it was put already (where the window manager first framed it, say): no
+    // move of the placement's is to come, and once it stands there framed the next move is
+    // the user's.
+    floating.noteMove(place, isFramed(widget) && widget->isVisible());
 }
 
 } // namespace platform::detail

@@ -112,6 +112,8 @@ bool SystemServices::keepsLineLayers()
     return kKeepLineLayers;
 }
 
+void SystemServices::painted(const Canvas&, int, size_t) {}
+
 std::string SystemServices::moduleFolder()
 {
     static const std::string own = ownFolder();

@@ -15,8 +15,6 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 
@@ -24,20 +22,6 @@
 #include <utility>
 
 namespace platform::detail {
-
-QImage shownImage(const QWidget* widget)
-{
-    return shownImage(widget, widget->rect());
-}
-
-QImage shownImage(const QWidget* widget, const QRect& area)
-{
-    const QWidget* top = widget->window();
-    const QPoint at = widget->mapTo(top, area.topLeft());
-    const QPixmap shown =
-        top->screen()->grabWindow(top->winId(), at.x(), at.y(), area.width(), area.height());
-    return shown.toImage().convertToFormat(QImage::Format_RGB32);
-}
 
 ContentWidget::ContentWidget(WindowImpl& window) : mWindow(window) {}
 

@@ -91,13 +91,16 @@ class TestSeamTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(TestSeamTest, IsIncludedByNoneOfTheProgramsCode)
 {
     // The seam is built into the test programs' platform library alone: only its own files
-    // include its headers.
+    // include its headers, and the benchmarks' helpers beside the platform, which only the
+    // test programs link (the benchmark is one).
     const std::string seam = (fs::path("platform") / "testing").string() + "/";
+    const std::string bench = (fs::path("platform") / "bench").string() + "/";
     for (const Include& inc : includesOf(GetParam())) {
         const bool seamHeader =
             inc.target == "platform/testing.h" || inc.target.starts_with("platform/testing/");
         if (!inc.angled && seamHeader) {
-            EXPECT_TRUE(inc.file.starts_with(seam) || inc.file == "platform/testing.h")
+            EXPECT_TRUE(inc.file.starts_with(seam) || inc.file.starts_with(bench) ||
+                        inc.file == "platform/testing.h")
                 << where(inc);
         }
     }

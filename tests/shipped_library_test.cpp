@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -35,6 +36,30 @@ TEST(ShippedLibraryTest, ExportsNoneOfTheTestSeamsNames)
           "clearQuitRequest", "FakePrintQueue", "PageDrawingFault", "pageDrawingFault",
           "PagePainterFault", "pagePainterEnds"})
         EXPECT_EQ(names.find(seam), std::string::npos) << seam;
+}
+
+// What only a test or the benchmark asks of the platform's insides lives in the seam too: the
+// waits for the work that goes on behind the program's back (the layers of kept lines that a
+// canvas draws on a thread of its own, the floating windows' placement that waits for the user
+// to let go), the counts of how a canvas painted, and the pixels a window shows on the screen.
+// The program never waits for them nor reads them, so the shipped library exports none of
+// them, under the names they had before they moved behind the seam or any other.
+TEST(ShippedLibraryTest, ExportsNothingThatOnlyTestsAskOfItsInsides)
+{
+    const std::string names = output("nm -DC --defined-only '" KESTRIX_PLATFORM_LIBRARY "'");
+    ASSERT_NE(names.find("platform::detail::"), std::string::npos)
+        << "the library's names could not be listed";
+    for (const char* testOnly :
+         {"awaitLayers", "awaitKept", "CanvasLayer::await", "isPlacementPending", "paintThreads",
+          "paintedFromLayer", "shownImage"})
+        EXPECT_EQ(names.find(testOnly), std::string::npos) << testOnly;
+    // Nothing of the platform's insides waits for its own threads but the tests.
+    std::istringstream lines(names);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find("platform::detail::");
+        if (at != std::string::npos && line.find("::await", at) != std::string::npos)
+            ADD_FAILURE() << line;
+    }
 }
 
 TEST(ShippedLibraryTest, TheProgramLinksThePlatformsOwnLibrary)

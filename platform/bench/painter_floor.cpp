@@ -6,6 +6,8 @@
 #include "platform/internal/qt_util.h"
 #include "platform/internal/text_layout_p.h"
 #include "platform/internal/window_p.h"
+#include "platform/testing/shown_image_p.h"
+#include "platform/testing/windows.h"
 #include "platform/window.h"
 
 #include <QCoreApplication>
@@ -143,7 +145,7 @@ void pressAndDrag(Canvas& canvas, int32_t x, int32_t y, int32_t toX, int32_t toY
     postMouse(canvas, QEvent::MouseMove, toX, toY, Qt::LeftButton);
     runUntilPainted();
     // A person holds the button a moment longer than the canvas takes to keep its lines.
-    detail::awaitLayers();
+    testing::awaitLayers();
     roundTrip();
 }
 
@@ -235,7 +237,7 @@ bool onWindowSystem()
 std::vector<uint32_t> shownPixels(const Canvas& canvas)
 {
     const QWidget* widget = canvas.impl().widget;
-    std::vector<uint32_t> pixels = pixelsOf(detail::shownImage(widget));
+    std::vector<uint32_t> pixels = pixelsOf(testing::shownImage(widget));
     // The controls made after the canvas lie above it.
     const QObjectList& siblings = widget->parentWidget()->children();
     const auto self = std::find(siblings.begin(), siblings.end(), widget);
@@ -430,7 +432,7 @@ void FloorWindow::refreshAndFlush()
 
 std::vector<uint32_t> FloorWindow::shownPixels(size_t area) const
 {
-    return pixelsOf(detail::shownImage(d->widget.get(), d->widget->area(area)));
+    return pixelsOf(testing::shownImage(d->widget.get(), d->widget->area(area)));
 }
 
 } // namespace platform::bench

@@ -131,7 +131,8 @@ public:
     std::optional<LayerUse> use(const std::vector<DrawingOperation>& drawing, QSize size) const;
     /// Lets the layer go; a layer still being drawn stops at its next slice.
     void drop();
-    /// Returns once no layer of this canvas is waiting or being drawn.
+    /// Returns once no layer of this canvas is waiting or being drawn. The program never waits
+    /// for its layers: this is the test seam's, which has it (platform/testing/windows.cpp).
     void await();
 
 private:

@@ -7,12 +7,12 @@
 
 namespace platform::detail {
 
+class CanvasLayer;
+
 /// The number of the latest canvas paint to start (0: none yet).
 unsigned long latestPaint();
 /// Numbers a canvas paint that starts now.
 unsigned long startPaint();
-/// Waits until every layer of kept lines that a shown canvas started drawing is drawn.
-void awaitLayers();
 
 /// The type of the event by which a canvas draws again what its control asked it to repaint.
 QEvent::Type canvasDrawEvent();
@@ -24,8 +24,9 @@ public:
     virtual void askRepaint() = 0;
     /// A repaint that runs now.
     virtual void repaintNow() = 0;
-    /// Returns once what the widget keeps for a later repaint is ready or given up.
-    virtual void awaitKept() {}
+
+    /// The layer of kept lines the widget draws while the button is held, if it keeps one.
+    CanvasLayer* keptLayer = nullptr;
 
 protected:
     ~RepaintingWidget() = default;

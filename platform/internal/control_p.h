@@ -45,10 +45,6 @@ struct ControlImpl {
     /// while `paintedAt` is not later than that.
     bool repaintAsked = false;
     unsigned long askedAt = 0;
-    /// How many threads drew the last paint of this canvas.
-    int paintThreads = 0;
-    /// How many of the drawing's operations the last paint took from a layer drawn before.
-    size_t paintedFromLayer = 0;
 };
 
 /// The control's widget as the toolkit class its control made it.

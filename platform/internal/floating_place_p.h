@@ -51,8 +51,4 @@ void watchPlacement();
 /// then come to one placement.
 void placeFloatingWindowsSoon();
 
-/// Whether a placement is still to come: one asked for, or one that waits for the user to let
-/// go of a floating window.
-bool isPlacementPending();
-
 } // namespace platform::detail

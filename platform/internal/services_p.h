@@ -18,8 +18,9 @@
 #include <sys/types.h>
 
 namespace platform {
+class Canvas;
 class Graphics;
-}
+} // namespace platform
 
 namespace platform::detail {
 
@@ -64,6 +65,9 @@ public:
     /// Whether a canvas keeps the lines that a press will likely not change on a layer while
     /// the button is held (canvas_layer_p.h).
     virtual bool keepsLineLayers() = 0;
+    /// The canvas painted, `threads` drawing it, `fromLayer` of its drawing's operations taken
+    /// from a layer drawn before.
+    virtual void painted(const Canvas& canvas, int threads, size_t fromLayer) = 0;
 };
 
 /// The system's own services: the person answers, the kernel moves the bytes, CUPS prints,
@@ -89,6 +93,7 @@ public:
     QRect availableGeometry() override;
     std::string moduleFolder() override;
     bool keepsLineLayers() override;
+    void painted(const Canvas& canvas, int threads, size_t fromLayer) override;
 };
 
 /// The services this build of the platform has.

@@ -129,9 +129,4 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b);
 /// the owner's.
 void centreOver(QWidget* w, const QWidget* owner);
 
-/// What the widget shows on the screen, all of it or an area in its own coordinates: its
-/// pixels as its window last put them there.
-QImage shownImage(const QWidget* widget);
-QImage shownImage(const QWidget* widget, const QRect& area);
-
 } // namespace platform::detail

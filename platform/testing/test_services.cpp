@@ -3,7 +3,9 @@
 
 #include "platform/testing/test_services_p.h"
 
+#include "platform/controls.h"
 #include "platform/graphics.h"
+#include "platform/internal/control_p.h"
 #include "platform/internal/graphics_p.h"
 #include "platform/testing/fakes.h"
 
@@ -252,6 +254,15 @@ QRect TestServices::availableGeometry()
 bool TestServices::keepsLineLayers()
 {
     return lineLayers ? *lineLayers : SystemServices::keepsLineLayers();
+}
+
+void TestServices::painted(const Canvas& canvas, int threads, size_t fromLayer)
+{
+    const auto [counts, first] = paints.try_emplace(&canvas);
+    counts->second = {threads, fromLayer};
+    if (first)
+        QObject::connect(canvas.impl().widget, &QObject::destroyed,
+                         [this, at = &canvas] { paints.erase(at); });
 }
 
 std::string TestServices::moduleFolder()

@@ -41,6 +41,7 @@ public:
     QRect availableGeometry() override;
     std::string moduleFolder() override;
     bool keepsLineLayers() override;
+    void painted(const Canvas& canvas, int threads, size_t fromLayer) override;
 
     /// Answers every modal in the person's place while set.
     ModalHandler modalHandler;
@@ -70,6 +71,14 @@ public:
     std::optional<QRect> workArea;
     std::string modules;
     std::optional<bool> lineLayers;
+
+    /// How each shown canvas last painted: how many threads drew it, and how many operations
+    /// it took from a layer. A canvas's counts go with its widget.
+    struct PaintCounts {
+        int threads = 0;
+        size_t fromLayer = 0;
+    };
+    std::map<const Canvas*, PaintCounts> paints;
 
 private:
     /// What happened to an open file since it was opened: how much of it was read, and

@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/internal/canvas_damage_p.h"
+#include "platform/internal/canvas_layer_p.h"
 #include "platform/internal/canvas_p.h"
 #include "platform/internal/canvas_recording_p.h"
 #include "platform/internal/control_p.h"
@@ -18,6 +19,8 @@
 #include "platform/menu.h"
 #include "platform/picture.h"
 #include "platform/system.h"
+#include "platform/testing/shown_image_p.h"
+#include "platform/testing/test_services_p.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -26,8 +29,20 @@
 #include <QImageReader>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
+
+namespace platform::detail {
+
+void CanvasLayer::await()
+{
+    std::unique_lock lock(mMutex);
+    mChanged.wait(lock, [this] { return !mJob && !mDrawing; });
+}
+
+} // namespace platform::detail
 
 namespace platform::testing {
 
@@ -64,11 +79,37 @@ void processEvents()
     detail::flushDeletions();
 }
 
+QImage shownImage(const QWidget* widget)
+{
+    return shownImage(widget, widget->rect());
+}
+
+QImage shownImage(const QWidget* widget, const QRect& area)
+{
+    const QWidget* top = widget->window();
+    const QPoint at = widget->mapTo(top, area.topLeft());
+    const QPixmap shown =
+        top->screen()->grabWindow(top->winId(), at.x(), at.y(), area.width(), area.height());
+    return shown.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void awaitLayers()
+{
+    for (Window* w : detail::windowsInCreationOrder()) {
+        if (w->impl().closed)
+            continue;
+        for (const auto& control : w->impl().controls)
+            if (auto* repainting = dynamic_cast<detail::RepaintingWidget*>(control->impl().widget);
+                repainting && repainting->keptLayer)
+                repainting->keptLayer->await();
+    }
+}
+
 void finishPaints()
 {
     processEvents();
     // The layers that the paints started, so that the next change can use them.
-    detail::awaitLayers();
+    awaitLayers();
     for (Window* w : detail::windowsInCreationOrder()) {
         if (w->impl().closed)
             continue;
@@ -118,18 +159,20 @@ Picture shownPixels(const Control& control)
     processEvents();
     const QWidget* w = control.impl().widget;
     Picture pic(w->width(), w->height());
-    pic.impl().image = detail::shownImage(w);
+    pic.impl().image = shownImage(w);
     return pic;
 }
 
 int paintThreads(const Canvas& canvas)
 {
-    return canvas.impl().paintThreads;
+    const auto counts = testServices().paints.find(&canvas);
+    return counts == testServices().paints.end() ? 0 : counts->second.threads;
 }
 
 size_t paintedFromLayer(const Canvas& canvas)
 {
-    return canvas.impl().paintedFromLayer;
+    const auto counts = testServices().paints.find(&canvas);
+    return counts == testServices().paints.end() ? 0 : counts->second.fromLayer;
 }
 
 std::vector<Rect> changedArea(int32_t width, int32_t height,
@@ -188,15 +231,21 @@ void maximise(Window& window)
     processEvents();
 }
 
+void dragStepAsUser(Window& window, int32_t left, int32_t top)
+{
+    window.impl().widget->move(left, top);
+    processEvents();
+}
+
 void moveAsUser(Window& window, int32_t left, int32_t top)
 {
     window.impl().widget->move(left, top);
     processEvents();
-    // The user has let go: the placement takes the window up once it has stood still, which
-    // is waited for (the deadline only guards against a hang).
-    QDeadlineTimer deadline(10'000);
-    while (detail::isPlacementPending() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // The user has let go: the placement takes the window up once it has stood still that
+    // long, and a little later than asked where the system is busy.
+    QDeadlineTimer still(detail::kUserMoveSettleMilliseconds + 100);
+    while (!still.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     processEvents();
 }
 

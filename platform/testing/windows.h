@@ -31,6 +31,10 @@ void processEvents();
 /// repaint has not come yet: afterwards every repaint the program asked for has run, without
 /// waiting on the clock.
 void finishPaints();
+/// Returns once every layer of kept lines that a shown canvas started drawing is drawn (or
+/// given up): the program never waits for them, a test or a benchmark that looks at what the
+/// next change takes from them does.
+void awaitLayers();
 /// Destroys every window without running close events and forgets a quit, so that each test
 /// starts afresh.
 void destroyAllWindows();
@@ -67,6 +71,9 @@ bool isMinimised(const platform::Window& window);
 void maximise(platform::Window& window);
 /// Moves the window, frame and all, as the user does who drags it by its title bar.
 void moveAsUser(platform::Window& window, int32_t left, int32_t top);
+/// One step of such a drag, the user still holding the window: runs the events the move
+/// brings, and lets go of nothing. A moveAsUser ends the drag.
+void dragStepAsUser(platform::Window& window, int32_t left, int32_t top);
 /// Where the window stands on the screen, frame and all.
 platform::Rect frameOnScreen(const platform::Window& window);
 /// Where the window's shown controls stand on the screen, and its menu bar (as nullptr).

@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -266,6 +268,33 @@ TEST_F(wtoolbarTest, TheToolbarTheUserPutStepsAsideFromAWindowOpenedUnderIt)
     pt::processEvents();
     EXPECT_EQ(bar.left(), putLeft) << "back where the user put it";
     EXPECT_EQ(bar.top(), putTop);
+}
+
+// The toolbar dragged by the user over the sliders' "Close", in steps a tenth of a second apart:
+// it stays at each step, where the user holds it, and steps aside only once let go there.
+TEST_F(wtoolbarTest, TheToolbarStaysWhereTheUserHoldsItWhileDragged)
+{
+    wtoolbar& bar = showToolbar();
+    main().PushButton2_Action();
+    pt::processEvents();
+    platform::Window& sliders = wSliders::instance();
+    const platform::Rect close = onScreen(sliders, wSliders::instance().PushButton2);
+    ASSERT_GT(close.width, 0);
+    const int32_t fromLeft = bar.left();
+    const int32_t fromTop = bar.top();
+    constexpr int kSteps = 6;
+    for (int i = 1; i <= kSteps; ++i) {
+        const int32_t left = fromLeft + (close.left - 20 - fromLeft) * i / kSteps;
+        const int32_t top = fromTop + (close.top - 10 - fromTop) * i / kSteps;
+        pt::dragStepAsUser(bar, left, top);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pt::processEvents();
+        EXPECT_EQ(bar.left(), left) << "step " << i;
+        EXPECT_EQ(bar.top(), top) << "step " << i;
+    }
+    ASSERT_NE(controlsUnder(bar, &sliders), "") << "held over the sliders' Close";
+    pt::moveAsUser(bar, bar.left(), bar.top());
+    EXPECT_EQ(controlsUnder(bar, &sliders), "") << "let go over the sliders' Close";
 }
 
 // The swing-o-meter floats above the other windows as the toolbar does, and so keeps clear of

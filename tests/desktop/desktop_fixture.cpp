@@ -179,4 +179,11 @@ uint32_t DesktopTest::openView(const char* caption, const char* title)
     return x->awaitWindow(program->pid(), title, kLimit);
 }
 
+void DesktopTest::clickToolbarItem(ScreenPoint item)
+{
+    const std::optional<ScreenRect> bar = x->geometry(toolbar);
+    ASSERT_TRUE(bar);
+    x->click({bar->x + item.x, bar->y + item.y});
+}
+
 } // namespace desktop

@@ -65,6 +65,8 @@ protected:
     void dragSoThat(uint32_t window, ScreenPoint at, ScreenPoint to);
     /// Clicks the view button of the main window with this caption and waits for its window.
     uint32_t openView(const char* caption, const char* title);
+    /// Clicks an item of the toolbar (kForceFieldItem, ...).
+    void clickToolbarItem(ScreenPoint item);
 
     std::optional<platform::bench::VirtualXServer> server;
     std::filesystem::path home;
@@ -85,5 +87,11 @@ constexpr ViewButton kViewButtons[] = {{"Force Field", {422, 597, 87, 20}},
                                        {"Sliders", {521, 597, 69, 20}},
                                        {"Table", {603, 597, 69, 20}},
                                        {"Graph", {683, 597, 69, 20}}};
+
+/// The toolbar's items stand in a row from its left, each as wide as its caption: the middle
+/// of each item's picture, from the top-left of the toolbar's inside.
+constexpr ScreenPoint kForceFieldItem{97, 20};
+constexpr ScreenPoint kGraphItem{163, 20};
+constexpr ScreenPoint kSwingItem{217, 20};
 
 } // namespace desktop

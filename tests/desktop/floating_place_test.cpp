@@ -103,6 +103,69 @@ TEST_F(FloatingPlaceTest, TheToolbarKeepsOffTheTitleBarOfAWindowBelowIt)
     EXPECT_LE(t->y + t->height, x->frame(main)->y) << "above the window";
 }
 
+// A panel that appears along the screen's bottom, where the toolbar and the swing-o-meter stand
+// and no other window: no other window moves, so the work area's change alone moves the two
+// out from under it, each to the nearest place inside what is left. The swing-o-meter, which the
+// placement never moved from where the window manager first put it, stays where the user then
+// drops it.
+class AppearingPanelTest : public DesktopTest {
+protected:
+    void SetUp() override { start({1600, 1000, XDriver::Edge::Top, 32}); }
+};
+
+TEST_F(AppearingPanelTest, MovesTheFloatingWindowsOutFromUnderIt)
+{
+    clickToolbarItem(kSwingItem);
+    const uint32_t swing = x->awaitWindow(program->pid(), "Swing-o-meter", kLimit);
+    ASSERT_NE(swing, 0u) << "the toolbar's item opened no swing-o-meter";
+    ASSERT_TRUE(x->awaitQuiet(kQuiet, kLimit));
+    // The swing-o-meter put by the user at the bottom of the work area, left of the toolbar.
+    const std::optional<ScreenRect> area = x->workArea();
+    const std::optional<ScreenRect> s = x->frame(swing);
+    const std::optional<ScreenRect> t0 = x->frame(toolbar);
+    ASSERT_TRUE(area && s && t0);
+    const ScreenPoint drop{t0->x - s->width - 40, area->y + area->height - s->height};
+    ASSERT_TRUE(x->dragTitleBar(swing, drop, kQuiet, kLimit));
+    // It hides nothing there: it stays where it was put.
+    const ScreenRect swingBefore = *x->frame(swing);
+    ASSERT_EQ(str(swingBefore), str({drop.x, drop.y, s->width, s->height}))
+        << "the swing-o-meter did not stay where the user put it";
+
+    constexpr int32_t kPanel = 100;
+    const ScreenRect panel{0, 1000 - kPanel, 1600, kPanel};
+    for (const uint32_t w : x->windowsOf(program->pid())) {
+        const std::optional<ScreenRect> f = x->frame(w);
+        ASSERT_TRUE(f);
+        if (w == toolbar || w == swing)
+            ASSERT_TRUE(overlap(*f, panel)) << "\"" << x->title(w) << "\" at " << str(*f);
+        else
+            ASSERT_FALSE(overlap(*f, panel)) << "\"" << x->title(w) << "\" at " << str(*f);
+    }
+
+    ASSERT_TRUE(x->reservePanel(XDriver::Edge::Bottom, kPanel, kLimit));
+    const ScreenRect left = *x->workArea();
+    const auto outside = [&] {
+        std::string out;
+        for (const uint32_t w : {toolbar, swing})
+            if (const std::optional<ScreenRect> f = x->frame(w); !f || !inside(*f, left))
+                out += "\"" + x->title(w) + "\" at " + (f ? str(*f) : "no frame") +
+                       " leaves the work area " + str(left) + "; ";
+        return out;
+    };
+    await([&] { return outside().empty(); });
+    EXPECT_EQ(outside(), "");
+    await([&] { return toolbarHides({}).empty(); });
+    EXPECT_EQ(toolbarHides({}), "") << "the toolbar hides the swing-o-meter's title bar";
+    const std::optional<ScreenRect> t = x->frame(toolbar);
+    const std::optional<ScreenRect> moved = x->frame(swing);
+    ASSERT_TRUE(t && moved);
+    EXPECT_FALSE(overlap(*t, *moved)) << str(*t) << " and " << str(*moved);
+    EXPECT_EQ(t->x + t->width, left.x + left.width) << "the toolbar keeps to the bottom right";
+    EXPECT_EQ(t->y + t->height, left.y + left.height) << "the toolbar keeps to the bottom right";
+    EXPECT_EQ(moved->x, swingBefore.x) << "the swing-o-meter moves straight up";
+    EXPECT_EQ(moved->y + moved->height, left.y + left.height);
+}
+
 // The graph's layout: 725 by 411, its check boxes and "Close" along its bottom right.
 constexpr int32_t kGraphWidth = 725;
 constexpr int32_t kGraphHeight = 411;
@@ -129,18 +192,6 @@ protected:
         clickToolbarItem(kSwingItem);
         ASSERT_NE(swing = x->awaitWindow(program->pid(), "Swing-o-meter", kLimit), 0u);
         ASSERT_TRUE(x->awaitQuiet(kQuiet, kLimit));
-    }
-
-    // The toolbar's items stand in a row from its left, each as wide as its caption: the
-    // middle of each item's picture, from the top-left of the toolbar's inside.
-    static constexpr ScreenPoint kForceFieldItem{97, 20};
-    static constexpr ScreenPoint kGraphItem{163, 20};
-    static constexpr ScreenPoint kSwingItem{217, 20};
-    void clickToolbarItem(ScreenPoint item)
-    {
-        const std::optional<ScreenRect> bar = x->geometry(toolbar);
-        ASSERT_TRUE(bar);
-        x->click({bar->x + item.x, bar->y + item.y});
     }
 
     // The floating windows lie apart.
