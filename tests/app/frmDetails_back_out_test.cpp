@@ -154,7 +154,8 @@ protected:
     std::string written(const std::string& name)
     {
         const std::string path = mDir.file(name);
-        EXPECT_TRUE(main().WriteTheLot(platform::File(path)));
+        const platform::File file(path);
+        EXPECT_TRUE(main().WriteTheLot(file, file.stamp()));
         return testsupport::TempDir::read(path);
     }
 
