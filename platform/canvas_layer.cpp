@@ -48,9 +48,6 @@ std::vector<std::pair<uint64_t, size_t>> byKey(const std::vector<DrawingOperatio
     return order;
 }
 
-// The layer is drawn this many rows at a time, each slice in bands on several threads.
-constexpr int kLayerSliceRows = 1024;
-
 // Whether an image of this format takes a solid colour as one 32-bit word a pixel.
 bool takesWords(QImage::Format format)
 {
@@ -211,67 +208,81 @@ std::optional<LayerUse> layerUse(const std::shared_ptr<const KeptLayer>& layer,
     return use;
 }
 
-// Draws the operations on the layer, a slice of rows at a time, each in bands on the pool's
-// threads: a layer that one thread draws is not ready by the release of a box held a tenth of a
-// second at 4K. On a device of the canvas's size, so that each line shows the pixels it shows
-// on the canvas, but one whose pages take memory only once drawn on, and are given back once
-// their slice is kept as bits. The layer costs a bit a pixel and, while it is drawn, a slice
-// of bytes. False when no memory was had or the layer was cancelled.
-bool drawLayerBits(KeptLayer& layer, const std::vector<DrawingOperation>& kept)
+PageBytes::PageBytes(size_t size)
 {
-    // Once the layer is cancelled its bands draw nothing more: they would hold the pool's
-    // threads from the paint of the release that cancelled it.
-    std::vector<DrawingOperation> operations = kept;
-    for (DrawingOperation& op : operations)
-        op.draw = [draw = std::move(op.draw), cancelled = &layer.cancelled](QPainter& p,
-                                                                            TextFonts& fonts) {
-            if (!cancelled->load(std::memory_order_relaxed))
-                draw(p, fonts);
-        };
+    if (size == 0)
+        return;
+    void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        return;
+    mData = static_cast<unsigned char*>(pages);
+    mSize = size;
+}
+
+PageBytes::~PageBytes()
+{
+    if (mData)
+        munmap(mData, mSize);
+}
+
+PageBytes::PageBytes(PageBytes&& other) noexcept
+    : mData(std::exchange(other.mData, nullptr)), mSize(std::exchange(other.mSize, 0))
+{
+}
+
+PageBytes& PageBytes::operator=(PageBytes&& other) noexcept
+{
+    if (this != &other) {
+        if (mData)
+            munmap(mData, mSize);
+        mData = std::exchange(other.mData, nullptr);
+        mSize = std::exchange(other.mSize, 0);
+    }
+    return *this;
+}
+
+void PageBytes::giveBack(size_t from, size_t to)
+{
+    static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<uintptr_t>(mData + from);
+    const auto end = reinterpret_cast<uintptr_t>(mData + std::min(to, mSize));
+    const uintptr_t first = (begin + pageSize - 1) / pageSize * pageSize;
+    const uintptr_t last = end / pageSize * pageSize;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+// Draws a band of the layer on a device of the canvas's size, so that each line shows the
+// pixels it shows on the canvas, but one whose pages take memory only once drawn on, and are
+// given back once the band is kept as bits: the layer costs a bit a pixel and, while its bands
+// are drawn, a byte a pixel of those bands.
+bool drawLayerBand(KeptLayer& layer, PageBytes& device, size_t bytesPerLine,
+                   const std::vector<DrawingOperation>& operations, int top, int bottom)
+{
+    if (layer.cancelled.load(std::memory_order_relaxed))
+        return false;
     const int w = layer.size.width();
     const int h = layer.size.height();
-    const auto bytesPerLine = static_cast<size_t>((w + 3) & ~3);
-    const size_t bytes = bytesPerLine * static_cast<size_t>(h);
-    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pages == MAP_FAILED)
-        return false;
-    struct Unmap {
-        void* pages;
-        size_t bytes;
-        ~Unmap() { munmap(pages, bytes); }
-    } unmap{pages, bytes};
-    auto* first = static_cast<uchar*>(pages);
-    QImage device(first, w, h, static_cast<qsizetype>(bytesPerLine), QImage::Format_Alpha8);
-    layer.bitsPerLine = static_cast<size_t>((w + 7) / 8);
-    layer.bits.assign(layer.bitsPerLine * static_cast<size_t>(h), 0);
-    const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    for (int top = 0; top < h; top += kLayerSliceRows) {
-        if (layer.cancelled.load(std::memory_order_relaxed))
-            return false;
-        const int rows = std::min(kLayerSliceRows, h - top);
-        {
-            QPainter p(&device);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            paintOperations(p, layer.size, QRegion(0, top, w, rows), operations,
-                            kLeastLayerBandOperations);
-        }
-        for (int y = top; y < top + rows; ++y) {
-            const uchar* from = device.constScanLine(y);
-            uchar* to = layer.bits.data() + static_cast<size_t>(y) * layer.bitsPerLine;
-            for (int x = 0; x < w; ++x)
-                if (from[x])
-                    to[x >> 3] = static_cast<uchar>(to[x >> 3] | (1u << (x & 7)));
-        }
-        // The slice's own pages go back, each as zeros again.
-        const auto begin =
-            reinterpret_cast<uintptr_t>(first + static_cast<size_t>(top) * bytesPerLine);
-        const auto end =
-            reinterpret_cast<uintptr_t>(first + static_cast<size_t>(top + rows) * bytesPerLine);
-        const uintptr_t from = (begin + pageSize - 1) / pageSize * pageSize;
-        const uintptr_t to = end / pageSize * pageSize;
-        if (to > from)
-            madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    {
+        QImage image(device.data(), w, h, static_cast<qsizetype>(bytesPerLine),
+                     QImage::Format_Alpha8);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        // On this thread alone: the band is one of the layer's many already.
+        paintOperations(p, layer.size, QRegion(0, top, w, bottom - top), operations,
+                        std::numeric_limits<size_t>::max());
     }
+    if (layer.cancelled.load(std::memory_order_relaxed))
+        return false;
+    for (int y = top; y < bottom; ++y) {
+        const uchar* from = device.data() + static_cast<size_t>(y) * bytesPerLine;
+        uchar* to = layer.bits.data() + static_cast<size_t>(y) * layer.bitsPerLine;
+        for (int x = 0; x < w; ++x)
+            if (from[x])
+                to[x >> 3] = static_cast<uchar>(to[x >> 3] | (1u << (x & 7)));
+    }
+    device.giveBack(static_cast<size_t>(top) * bytesPerLine,
+                    static_cast<size_t>(bottom) * bytesPerLine);
     return true;
 }
 

@@ -64,6 +64,9 @@ public:
     /// Whether a canvas keeps the lines that a press will likely not change on a layer while
     /// the button is held (canvas_layer_p.h).
     virtual bool keepsLineLayers() = 0;
+    /// How many processors nothing runs on at the moment (none on a busy machine): work in the
+    /// background takes no more of them.
+    virtual int spareProcessors() = 0;
 };
 
 /// The system's own services: the person answers, the kernel moves the bytes, CUPS prints,
@@ -89,6 +92,7 @@ public:
     QRect availableGeometry() override;
     std::string moduleFolder() override;
     bool keepsLineLayers() override;
+    int spareProcessors() override;
 };
 
 /// The services this build of the platform has.

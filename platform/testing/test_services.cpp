@@ -254,6 +254,11 @@ bool TestServices::keepsLineLayers()
     return lineLayers ? *lineLayers : SystemServices::keepsLineLayers();
 }
 
+int TestServices::spareProcessors()
+{
+    return spare ? *spare : SystemServices::spareProcessors();
+}
+
 std::string TestServices::moduleFolder()
 {
     return modules.empty() ? SystemServices::moduleFolder() : modules;

@@ -41,6 +41,7 @@ public:
     QRect availableGeometry() override;
     std::string moduleFolder() override;
     bool keepsLineLayers() override;
+    int spareProcessors() override;
 
     /// Answers every modal in the person's place while set.
     ModalHandler modalHandler;
@@ -70,6 +71,7 @@ public:
     std::optional<QRect> workArea;
     std::string modules;
     std::optional<bool> lineLayers;
+    std::optional<int> spare;
 
 private:
     /// What happened to an open file since it was opened: how much of it was read, and

@@ -25,7 +25,7 @@ constexpr int32_t kBoxes = 16;
 constexpr int32_t kSide = 30;
 
 // Boxes on a ring, each linked to every other by a line between their centres, drawn beneath
-// them; the first line passes the gate, which holds the layer's thread, never the paint's.
+// them; the first line passes the gate, which holds a thread of the layer, never the paint's.
 class LinkedBoxesWindow : public WindowClass<LinkedBoxesWindow> {
 public:
     Canvas* canvas = nullptr;
@@ -96,7 +96,16 @@ std::string firstDifference(const LinkedBoxesWindow& w)
     return {};
 }
 
-class KeptLayerTest : public ::testing::TestWithParam<bool> {
+// A gesture: whether its release comes before the layer is drawn, how many processors the
+// machine has to spare at the press, and whether the release takes lines from the layer.
+struct Gesture {
+    const char* name;
+    bool releaseFirst;
+    int spare;
+    bool fromLayer;
+};
+
+class KeptLayerTest : public ::testing::TestWithParam<Gesture> {
 protected:
     void TearDown() override
     {
@@ -107,10 +116,12 @@ protected:
 
 TEST_P(KeptLayerTest, TheReleaseShowsThePixelsOfAFullRepaint)
 {
-    const bool releaseFirst = GetParam();
+    const Gesture& gesture = GetParam();
+    // However busy the machine that runs the tests.
+    pt::SpareProcessors spare(gesture.spare);
     pt::LayerGate gate;
     LinkedBoxesWindow::sGate = &gate;
-    if (!releaseFirst)
+    if (!gesture.releaseFirst)
         gate.open();
     LinkedBoxesWindow& w = LinkedBoxesWindow::instance();
     pt::activate(w);
@@ -120,8 +131,8 @@ TEST_P(KeptLayerTest, TheReleaseShowsThePixelsOfAFullRepaint)
 
     const auto [x, y] = w.centre[3];
     pt::mousePress(*w.canvas, x, y);
-    if (releaseFirst)
-        gate.awaitReached(); // the layer's thread is drawing it, and waits
+    if (gesture.releaseFirst)
+        gate.awaitReached(); // a thread of the layer is drawing it, and waits
     else
         pt::finishPaints(); // as a person holds the button: the layer is drawn
     pt::mouseMove(*w.canvas, x + 40, y + 25);
@@ -129,18 +140,20 @@ TEST_P(KeptLayerTest, TheReleaseShowsThePixelsOfAFullRepaint)
     pt::processEvents();
     ASSERT_EQ(w.held, 3);
     EXPECT_EQ(firstDifference(w), "");
-    if (releaseFirst) {
-        EXPECT_EQ(pt::paintedFromLayer(*w.canvas), 0u) << "a layer not drawn yet was taken";
-    } else {
+    if (gesture.fromLayer)
         EXPECT_GT(pt::paintedFromLayer(*w.canvas), 64u) << "the release drew every line";
-    }
+    else
+        EXPECT_EQ(pt::paintedFromLayer(*w.canvas), 0u) << "a layer was taken";
     gate.open();
 }
 
-INSTANTIATE_TEST_SUITE_P(Releases, KeptLayerTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "BeforeTheLayerIsDrawn"
-                                                           : "OnceTheLayerIsDrawn");
+// A busy machine has no processor beyond the two that the drag's paint takes: no layer.
+INSTANTIATE_TEST_SUITE_P(Releases, KeptLayerTest,
+                         ::testing::Values(Gesture{"OnceTheLayerIsDrawn", false, 4, true},
+                                           Gesture{"BeforeTheLayerIsDrawn", true, 4, false},
+                                           Gesture{"OnABusyMachine", false, 2, false}),
+                         [](const ::testing::TestParamInfo<Gesture>& info) {
+                             return std::string(info.param.name);
                          });
 
 } // namespace
