@@ -252,12 +252,12 @@ void PageBytes::giveBack(size_t from, size_t to)
         madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
-// Draws a band of the layer on a device of the canvas's size, so that each line shows the
+// Draws a slice of the layer on a device of the canvas's size, so that each line shows the
 // pixels it shows on the canvas, but one whose pages take memory only once drawn on, and are
-// given back once the band is kept as bits: the layer costs a bit a pixel and, while its bands
-// are drawn, a byte a pixel of those bands.
-bool drawLayerBand(KeptLayer& layer, PageBytes& device, size_t bytesPerLine,
-                   const std::vector<DrawingOperation>& operations, int top, int bottom)
+// given back once the slice is kept as bits: the layer costs a bit a pixel and, while its
+// slices are drawn, a byte a pixel of those slices.
+bool drawLayerSlice(KeptLayer& layer, PageBytes& device, size_t bytesPerLine,
+                    const std::vector<DrawingOperation>& operations, int top, int bottom)
 {
     if (layer.cancelled.load(std::memory_order_relaxed))
         return false;
@@ -268,7 +268,7 @@ bool drawLayerBand(KeptLayer& layer, PageBytes& device, size_t bytesPerLine,
                      QImage::Format_Alpha8);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing, false);
-        // On this thread alone: the band is one of the layer's many already.
+        // On this thread alone: the slice is one of the layer's several already.
         paintOperations(p, layer.size, QRegion(0, top, w, bottom - top), operations,
                         std::numeric_limits<size_t>::max());
     }

@@ -1,28 +1,27 @@
-// The threads of the canvases' layers of kept lines. A layer is drawn in bands on a pool of
-// threads of the layers' own, never on the toolkit's pool, whose threads draw the bands of the
-// canvas's paint and the toolkit's own pieces of large fills: the paint of a drag or a release
-// never waits behind a band of a layer. The layer takes only processors that nothing else
-// runs on when the button goes down, and none on a busy machine, where the release then draws
-// every line as it would without a layer; its bands are small enough that the toolkit draws
-// each of their lines on the band's thread alone, and a cancelled layer stops at its bands'
-// next line.
+// The workers of the canvases' layers of kept lines. A layer is drawn in slices of many rows by
+// a few workers on the toolkit's pool of threads, each slice on its worker's thread alone: the
+// toolkit hands the pieces of a large fill to that pool, but never from one of its own threads,
+// so that a layer's lines never wait there beside the bands of the canvas's paint. A layer has
+// as many workers as the machine has processors to spare beyond the two that the drag's paint
+// takes (the canvas's thread and its band on the pool), at least one and at most half the
+// pool's threads: the rest of the pool is the paint's, whose bands also come before a worker
+// that waits for a thread. A release that comes before the layer is drawn cancels it, and each
+// worker stops at its next line.
 //
-// Those threads run at the priority of the others: a thread of the lowest priority (SCHED_IDLE)
+// The workers run at the priority of the others: a thread of the lowest priority (SCHED_IDLE)
 // that holds a lock of the toolkit (its pool's, its fonts') or of the kernel (the memory map)
 // while it waits for a processor holds up the user-interface thread that waits for the lock,
 // for a second and more on a busy machine.
 //
-// The user-interface thread never waits for a band: it hands the bands out, reads the layer's
-// bits once the last band said they are ready, and cancels the layer with a flag. A band's
-// operations, the layer and the device it is drawn on are given back on the user-interface
-// thread once every band of the layer is done.
+// The user-interface thread never waits for a worker: it hands the workers out, reads the
+// layer's bits once the last worker said they are ready, and cancels the layer with a flag. The
+// workers' operations, the layer and the device it is drawn on are given back on the
+// user-interface thread once every worker of the layer is done.
 
 #include "platform/internal/canvas_layer_p.h"
 
 #include "platform/internal/services_p.h"
 
-#include <QRunnable>
-#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -35,10 +34,10 @@ struct CanvasLayer::Job {
     std::vector<DrawingOperation> operations;
     PageBytes device;
     size_t bytesPerLine = 0;
-    int bands = 0;
+    int slices = 0;
     int workers = 0;
-    // The next band that a worker takes.
-    std::atomic<int> nextBand{0};
+    // The next slice that a worker takes.
+    std::atomic<int> nextSlice{0};
 
     // The workers still at work: once none is, the job is given back. A worker's last use of
     // the job is its count down.
@@ -48,7 +47,7 @@ struct CanvasLayer::Job {
     std::mutex mutex;
     std::condition_variable changed;
     int workersDone = 0;
-    int bandsDrawn = 0;
+    int slicesDrawn = 0;
 };
 
 namespace {
@@ -56,21 +55,17 @@ namespace {
 // Processors that the layer leaves to the paint of the drag it is drawn for: the canvas's
 // thread and its band on the toolkit's pool, which the X server shares.
 constexpr int kLeftForThePaint = 2;
+// Behind the bands of the canvas's paint and the toolkit's pieces of fills, which the pool
+// starts at priority 0.
+constexpr int kWorkerPriority = -1;
 
-// The layers' threads, and the jobs of canvases that went while their workers were still at
-// work. The jobs outlive the threads, which end their workers (each stops at once, cancelled)
-// before the program ends.
-struct LayerThreads {
-    std::vector<std::unique_ptr<CanvasLayer::Job>> orphans;
-    QThreadPool pool;
-
-    LayerThreads() { pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount())); }
-};
-
-LayerThreads& layerThreads()
+// The jobs of canvases that went while their workers were still at work: they stay until the
+// program ends, for the toolkit's pool may run a worker (which stops at once, cancelled) up to
+// its own end.
+std::vector<std::unique_ptr<CanvasLayer::Job>>& orphans()
 {
-    static LayerThreads threads;
-    return threads;
+    static auto* jobs = new std::vector<std::unique_ptr<CanvasLayer::Job>>;
+    return *jobs;
 }
 
 bool isDone(const std::unique_ptr<CanvasLayer::Job>& job)
@@ -78,19 +73,19 @@ bool isDone(const std::unique_ptr<CanvasLayer::Job>& job)
     return job->pending.load(std::memory_order_acquire) == 0;
 }
 
-// A worker: draws the job's bands that no other worker took, until none is left or the layer
+// A worker: draws the job's slices that no other worker took, until none is left or the layer
 // is cancelled.
 void work(CanvasLayer::Job& job)
 {
     int drawn = 0;
-    for (int band = job.nextBand.fetch_add(1, std::memory_order_relaxed); band < job.bands;
-         band = job.nextBand.fetch_add(1, std::memory_order_relaxed)) {
-        const int top = band * kLayerBandRows;
-        const int bottom = std::min(job.layer->size.height(), top + kLayerBandRows);
+    for (int slice = job.nextSlice.fetch_add(1, std::memory_order_relaxed); slice < job.slices;
+         slice = job.nextSlice.fetch_add(1, std::memory_order_relaxed)) {
+        const int top = slice * kLayerSliceRows;
+        const int bottom = std::min(job.layer->size.height(), top + kLayerSliceRows);
         bool ok = false;
         try {
-            ok = drawLayerBand(*job.layer, job.device, job.bytesPerLine, job.operations, top,
-                               bottom);
+            ok = drawLayerSlice(*job.layer, job.device, job.bytesPerLine, job.operations, top,
+                                bottom);
         } catch (...) {
             // A layer that could not be drawn is not used: its lines are drawn as they are.
         }
@@ -100,9 +95,9 @@ void work(CanvasLayer::Job& job)
     }
     {
         const std::lock_guard lock(job.mutex);
-        job.bandsDrawn += drawn;
+        job.slicesDrawn += drawn;
         if (++job.workersDone == job.workers) {
-            if (job.bandsDrawn == job.bands &&
+            if (job.slicesDrawn == job.slices &&
                 !job.layer->cancelled.load(std::memory_order_relaxed))
                 job.layer->ready.store(true, std::memory_order_release);
             job.changed.notify_all();
@@ -118,12 +113,11 @@ CanvasLayer::CanvasLayer() = default;
 CanvasLayer::~CanvasLayer()
 {
     drop();
-    // The bands still to run stop at once; their jobs go with the layers' threads.
+    // The workers still at work stop at once; their jobs stay until they are done.
     sweep();
-    auto& orphans = layerThreads().orphans;
-    std::erase_if(orphans, isDone);
+    std::erase_if(orphans(), isDone);
     for (std::unique_ptr<Job>& job : mJobs)
-        orphans.push_back(std::move(job));
+        orphans().push_back(std::move(job));
 }
 
 void CanvasLayer::press(const std::vector<DrawingOperation>& drawing, QSize size, QPoint at)
@@ -133,11 +127,9 @@ void CanvasLayer::press(const std::vector<DrawingOperation>& drawing, QSize size
     mHeld = true;
     if (!services().keepsLineLayers())
         return;
-    // On a busy machine the release draws every line sooner than a layer would be drawn.
-    const int workers = std::min(services().spareProcessors() - kLeftForThePaint,
-                                 layerThreads().pool.maxThreadCount());
-    if (workers < 1)
-        return;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int workers = std::clamp(services().spareProcessors() - kLeftForThePaint, 1,
+                                   std::max(1, pool->maxThreadCount() / 2));
     std::vector<DrawingOperation> kept;
     std::shared_ptr<KeptLayer> layer = layerFor(drawing, size, at, kept);
     if (!layer)
@@ -151,7 +143,7 @@ void CanvasLayer::press(const std::vector<DrawingOperation>& drawing, QSize size
     layer->bits = PageBytes(layer->bitsPerLine * static_cast<size_t>(h));
     if (!job->device.data() || !layer->bits.data())
         return;
-    // Once the layer is cancelled its bands draw nothing more.
+    // Once the layer is cancelled its workers draw nothing more.
     for (DrawingOperation& op : kept)
         op.draw = [draw = std::move(op.draw), cancelled = &layer->cancelled](QPainter& p,
                                                                              TextFonts& fonts) {
@@ -160,14 +152,14 @@ void CanvasLayer::press(const std::vector<DrawingOperation>& drawing, QSize size
         };
     job->operations = std::move(kept);
     job->layer = layer;
-    job->bands = (h + kLayerBandRows - 1) / kLayerBandRows;
-    job->workers = std::min(workers, job->bands);
+    job->slices = (h + kLayerSliceRows - 1) / kLayerSliceRows;
+    job->workers = std::min(workers, job->slices);
     job->pending.store(job->workers, std::memory_order_relaxed);
     mLayer = std::move(layer);
     Job* started = job.get();
     mJobs.push_back(std::move(job));
     for (int i = 0; i < started->workers; ++i)
-        layerThreads().pool.start([started] { work(*started); });
+        pool->start([started] { work(*started); }, kWorkerPriority);
 }
 
 void CanvasLayer::release()

@@ -2,7 +2,7 @@
 
 // A canvas's layer of kept lines. While the button is held, the lines of the drawing's longest
 // run of solid lines that the press will likely not change are drawn on a layer of their own,
-// in bands on threads of the layers' own and on processors that nothing else runs on. The
+// in slices by a few workers, on processors that nothing else runs on where it has them. The
 // release's repaint takes their pixels from the layer, once it is drawn, so that a change draws
 // only the lines that moved; a release that comes first draws every line, and the layer stops.
 
@@ -69,7 +69,7 @@ struct KeptLayer {
     PageBytes bits;
     size_t bitsPerLine = 0;
     std::atomic<bool> ready{false};
-    /// Set: nobody waits for the layer any more; its bands stop at their next operation.
+    /// Set: nobody waits for the layer any more; its workers stop at their next operation.
     std::atomic<bool> cancelled{false};
 
     bool isSet(int x, int y) const
@@ -111,19 +111,17 @@ std::shared_ptr<KeptLayer> layerFor(const std::vector<DrawingOperation>& drawing
 std::optional<LayerUse> layerUse(const std::shared_ptr<const KeptLayer>& layer,
                                  const std::vector<DrawingOperation>& drawing);
 
-/// The layer is drawn in bands of this many rows, each by itself on one of the layers'
-/// threads. The toolkit hands the pieces of a fill of more than 95 rows to its own pool of
-/// threads, where they would wait beside the bands of the canvas's paint: a line of a band
-/// this low is filled on the band's thread alone.
-inline constexpr int kLayerBandRows = 64;
+/// The layer is drawn in slices of this many rows, each by itself on one of its workers'
+/// threads.
+inline constexpr int kLayerSliceRows = 256;
 
 /// Draws the layer's operations inside the rows from `top` to `bottom` (not included) on
 /// `device`, a byte a pixel of the layer's size, `bytesPerLine` a row, and keeps them as the
-/// layer's bits; gives back the device's pages that lie wholly inside those rows. The bands of
+/// layer's bits; gives back the device's pages that lie wholly inside those rows. The slices of
 /// one layer may be drawn at once on several threads. False when the layer was cancelled
 /// meanwhile.
-bool drawLayerBand(KeptLayer& layer, PageBytes& device, size_t bytesPerLine,
-                   const std::vector<DrawingOperation>& operations, int top, int bottom);
+bool drawLayerSlice(KeptLayer& layer, PageBytes& device, size_t bytesPerLine,
+                    const std::vector<DrawingOperation>& operations, int top, int bottom);
 
 /// Draws the drawing inside `area` as paintOperations does, its run's kept operations taken
 /// from the layer when the painter draws on an image that takes a 32-bit word a pixel.
@@ -131,9 +129,9 @@ bool drawLayerBand(KeptLayer& layer, PageBytes& device, size_t bytesPerLine,
 int paintDrawing(QPainter& painter, QSize size, const QRegion& area,
                  const std::vector<DrawingOperation>& drawing, const LayerUse* use);
 
-/// A canvas's layer and the bands that draw it. Lives and dies with the canvas's widget, on
-/// the user-interface thread, which never waits for a band: a layer let go stops at its bands'
-/// next operation, and whatever its bands still use is given back once they are done.
+/// A canvas's layer and the workers that draw it. Lives and dies with the canvas's widget, on
+/// the user-interface thread, which never waits for a worker: a layer let go stops at its
+/// workers' next operation, and whatever they still use is given back once they are done.
 class CanvasLayer {
 public:
     CanvasLayer();
@@ -151,21 +149,21 @@ public:
     bool isHeld() const { return mHeld; }
     /// How `drawing` takes pixels from the layer, once it is drawn; none before.
     std::optional<LayerUse> use(const std::vector<DrawingOperation>& drawing, QSize size) const;
-    /// Lets the layer go; a layer still being drawn stops at its bands' next operation.
+    /// Lets the layer go; a layer still being drawn stops at its workers' next operation.
     void drop();
-    /// Returns once no band of this canvas's layers is waiting or being drawn.
+    /// Returns once no worker of this canvas's layers is waiting or at work.
     void await();
 
-    /// A layer being drawn: what its bands use, which lives until the last of them is done.
+    /// A layer being drawn: what its workers use, which lives until the last of them is done.
     struct Job;
 
 private:
-    // Gives back the jobs whose bands are all done.
+    // Gives back the jobs whose workers are all done.
     void sweep();
 
     std::shared_ptr<KeptLayer> mLayer; // the press's layer, drawn or being drawn
     bool mHeld = false;
-    // The jobs of this canvas's layers whose bands may not all be done, the latest last.
+    // The jobs of this canvas's layers whose workers may not all be done, the latest last.
     std::vector<std::unique_ptr<Job>> mJobs;
 };
 

@@ -147,11 +147,11 @@ TEST_P(KeptLayerTest, TheReleaseShowsThePixelsOfAFullRepaint)
     gate.open();
 }
 
-// A busy machine has no processor beyond the two that the drag's paint takes: no layer.
+// A busy machine has no processor to spare: one worker draws its layer all the same.
 INSTANTIATE_TEST_SUITE_P(Releases, KeptLayerTest,
                          ::testing::Values(Gesture{"OnceTheLayerIsDrawn", false, 4, true},
                                            Gesture{"BeforeTheLayerIsDrawn", true, 4, false},
-                                           Gesture{"OnABusyMachine", false, 2, false}),
+                                           Gesture{"OnABusyMachine", false, 0, true}),
                          [](const ::testing::TestParamInfo<Gesture>& info) {
                              return std::string(info.param.name);
                          });
