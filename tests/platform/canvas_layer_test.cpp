@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <ostream>
 #include <string>
 
 using namespace platform;
@@ -32,6 +33,8 @@ public:
     std::array<std::array<int32_t, 2>, kBoxes> centre{};
     int32_t held = -1;
     int32_t dragX = 0, dragY = 0;
+    // Set: the release moves this box too, as the press did not expect.
+    int32_t alsoMoved = -1;
     static inline pt::LayerGate* sGate = nullptr;
 
     void draw(Graphics& g) const
@@ -74,6 +77,8 @@ protected:
         canvas->onMouseUp = [this](const MouseEvent&) {
             if (held >= 0)
                 centre[held] = {dragX, dragY};
+            if (alsoMoved >= 0)
+                centre[alsoMoved] = {centre[alsoMoved][0] + 30, centre[alsoMoved][1] - 20};
             canvas->refresh();
         };
     }
@@ -97,13 +102,20 @@ std::string firstDifference(const LinkedBoxesWindow& w)
 }
 
 // A gesture: whether its release comes before the layer is drawn, how many processors the
-// machine has to spare at the press, and whether the release takes lines from the layer.
+// machine has to spare at the press, a box that the release moves as well as the held one (or
+// -1), and whether the release takes lines from the layer.
 struct Gesture {
     const char* name;
     bool releaseFirst;
     int spare;
+    int32_t alsoMoved;
     bool fromLayer;
 };
+
+void PrintTo(const Gesture& gesture, std::ostream* out)
+{
+    *out << gesture.name;
+}
 
 class KeptLayerTest : public ::testing::TestWithParam<Gesture> {
 protected:
@@ -124,6 +136,7 @@ TEST_P(KeptLayerTest, TheReleaseShowsThePixelsOfAFullRepaint)
     if (!gesture.releaseFirst)
         gate.open();
     LinkedBoxesWindow& w = LinkedBoxesWindow::instance();
+    w.alsoMoved = gesture.alsoMoved;
     pt::activate(w);
     w.refresh();
     pt::finishPaints();
@@ -147,11 +160,14 @@ TEST_P(KeptLayerTest, TheReleaseShowsThePixelsOfAFullRepaint)
     gate.open();
 }
 
-// A busy machine has no processor to spare: one worker draws its layer all the same.
+// A busy machine has no processor to spare: one worker draws its layer all the same. A line
+// that the layer keeps, moved by the release although the press did not expect it, shows at
+// its new place and nowhere else: a wrong guess costs time, never pixels.
 INSTANTIATE_TEST_SUITE_P(Releases, KeptLayerTest,
-                         ::testing::Values(Gesture{"OnceTheLayerIsDrawn", false, 4, true},
-                                           Gesture{"BeforeTheLayerIsDrawn", true, 4, false},
-                                           Gesture{"OnABusyMachine", false, 0, true}),
+                         ::testing::Values(Gesture{"OnceTheLayerIsDrawn", false, 4, -1, true},
+                                           Gesture{"BeforeTheLayerIsDrawn", true, 4, -1, false},
+                                           Gesture{"OnABusyMachine", false, 0, -1, true},
+                                           Gesture{"AKeptLineMovesUnexpected", false, 4, 9, false}),
                          [](const ::testing::TestParamInfo<Gesture>& info) {
                              return std::string(info.param.name);
                          });
