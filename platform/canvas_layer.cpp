@@ -1,5 +1,5 @@
-// The layer of kept lines: which lines a press will likely change, the layer's pixels as bits,
-// how a later drawing takes its lines from it, and the paint that does.
+// The layer of kept lines: its pixels as bits, drawn a slice at a time, and the paint that takes
+// a drawing's kept lines from it; which lines it keeps is chosen apart (canvas_layer_choice).
 
 #include "platform/internal/canvas_layer_p.h"
 
@@ -24,28 +24,18 @@ namespace {
 // operations: the others are short, and each band more draws few of them again.
 constexpr size_t kLeastLayerBandOperations = 24;
 
-uint64_t hashOf(const std::string& key)
+// What the choice of a layer's lines knows of the drawing's operations.
+std::vector<ChoiceOperation> choiceOf(const std::vector<DrawingOperation>& drawing)
 {
-    return std::hash<std::string>{}(key);
-}
-
-bool keyBefore(uint64_t aHash, const std::string& a, uint64_t bHash, const std::string& b)
-{
-    return aHash != bHash ? aHash < bHash : a < b;
-}
-
-// The operations of a run, with their keys' hashes, in the order of their keys.
-std::vector<std::pair<uint64_t, size_t>> byKey(const std::vector<DrawingOperation>& operations,
-                                               SolidRun run)
-{
-    std::vector<std::pair<uint64_t, size_t>> order;
-    order.reserve(run.size());
-    for (size_t i = run.begin; i < run.end; ++i)
-        order.emplace_back(hashOf(operations[i].key), i);
-    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-        return keyBefore(a.first, operations[a.second].key, b.first, operations[b.second].key);
-    });
-    return order;
+    std::vector<ChoiceOperation> operations;
+    operations.reserve(drawing.size());
+    for (const DrawingOperation& op : drawing)
+        operations.push_back({op.bounds.isEmpty()
+                                  ? PixelRect{}
+                                  : PixelRect{op.bounds.left(), op.bounds.top(), op.bounds.right(),
+                                              op.bounds.bottom()},
+                              op.line, op.key, op.solid});
+    return operations;
 }
 
 // Whether an image of this format takes a solid colour as one 32-bit word a pixel.
@@ -103,108 +93,41 @@ void drawLayer(QPainter& p, const KeptLayer& layer)
     }
 }
 
-// Whether the point lies on the line's end.
-bool endsAt(const std::array<int32_t, 6>& l, QPoint p)
-{
-    return (l[0] == p.x() && l[1] == p.y()) || (l[2] == p.x() && l[3] == p.y());
-}
-
 } // namespace
-
-std::vector<char> likelyToChange(const std::vector<DrawingOperation>& drawing, SolidRun run,
-                                 QPoint at, QSize size)
-{
-    std::vector<char> likely(run.size(), 0);
-    const QRect canvas(QPoint(0, 0), size);
-    std::vector<QRect> shapes;
-    for (size_t i = 0; i < drawing.size(); ++i) {
-        const DrawingOperation& op = drawing[i];
-        if ((i >= run.begin && i < run.end) || op.line || op.bounds.isEmpty() ||
-            op.bounds.contains(canvas) || !op.bounds.contains(at))
-            continue;
-        shapes.push_back(op.bounds);
-    }
-    const auto onShape = [&](int32_t x, int32_t y) {
-        return std::any_of(shapes.begin(), shapes.end(),
-                           [&](const QRect& r) { return r.contains(x, y); });
-    };
-    std::optional<QPoint> nearest;
-    int64_t best = std::numeric_limits<int64_t>::max();
-    for (size_t i = run.begin; i < run.end; ++i) {
-        if (!drawing[i].line)
-            continue;
-        const std::array<int32_t, 6>& l = *drawing[i].line;
-        if (!shapes.empty()) {
-            likely[i - run.begin] = onShape(l[0], l[1]) || onShape(l[2], l[3]) ? 1 : 0;
-            continue;
-        }
-        for (const QPoint end : {QPoint(l[0], l[1]), QPoint(l[2], l[3])}) {
-            const int64_t dx = int64_t{end.x()} - at.x();
-            const int64_t dy = int64_t{end.y()} - at.y();
-            if (dx * dx + dy * dy < best) {
-                best = dx * dx + dy * dy;
-                nearest = end;
-            }
-        }
-    }
-    if (shapes.empty() && nearest)
-        for (size_t i = run.begin; i < run.end; ++i)
-            likely[i - run.begin] = drawing[i].line && endsAt(*drawing[i].line, *nearest) ? 1 : 0;
-    return likely;
-}
 
 std::shared_ptr<KeptLayer> layerFor(const std::vector<DrawingOperation>& drawing, QSize size,
                                     QPoint at, std::vector<DrawingOperation>& kept)
 {
     const SolidRun run = longestSolidRun(drawing);
-    if (run.size() < kLeastLayerOperations)
-        return nullptr;
-    const std::vector<char> likely = likelyToChange(drawing, run, at, size);
-    // A press that will likely change none of the lines gains nothing from a layer.
-    if (std::none_of(likely.begin(), likely.end(), [](char c) { return c != 0; }))
+    std::optional<LayerChoice> choice = chooseLayer(choiceOf(drawing), run.begin, run.end, at.x(),
+                                                    at.y(), size.width(), size.height());
+    if (!choice)
         return nullptr;
     auto layer = std::make_shared<KeptLayer>();
-    layer->colour = *drawing[run.begin].solid;
+    layer->colour = choice->colour;
     layer->size = size;
+    layer->keys = std::move(choice->keys);
     kept.clear();
-    for (size_t i = run.begin; i < run.end; ++i) {
-        const DrawingOperation& op = drawing[i];
-        // An operation without a key cannot be matched with a later drawing's.
-        if (likely[i - run.begin] || op.key.empty())
-            continue;
-        kept.push_back(op);
-        layer->keys.push_back({hashOf(op.key), op.key});
-    }
-    if (kept.size() < kLeastLayerOperations)
-        return nullptr;
-    std::sort(layer->keys.begin(), layer->keys.end(), [](const HashedKey& a, const HashedKey& b) {
-        return keyBefore(a.hash, a.key, b.hash, b.key);
-    });
+    kept.reserve(choice->kept.size());
+    for (const size_t i : choice->kept)
+        kept.push_back(drawing[i]);
     return layer;
 }
 
 std::optional<LayerUse> layerUse(const std::shared_ptr<const KeptLayer>& layer,
                                  const std::vector<DrawingOperation>& operations)
 {
-    const SolidRun run = longestSolidRun(operations);
-    if (!layer || run.size() < layer->keys.size() || *operations[run.begin].solid != layer->colour)
+    if (!layer)
         return std::nullopt;
-    const std::vector<std::pair<uint64_t, size_t>> order = byKey(operations, run);
+    const SolidRun run = longestSolidRun(operations);
+    std::optional<std::vector<char>> kept =
+        keptFromLayer(layer->keys, layer->colour, choiceOf(operations), run.begin, run.end);
+    if (!kept)
+        return std::nullopt;
     LayerUse use;
     use.run = run;
-    use.kept.assign(run.size(), 0);
+    use.kept = std::move(*kept);
     use.layer = layer;
-    size_t j = 0;
-    for (const HashedKey& k : layer->keys) {
-        while (j < order.size() &&
-               keyBefore(order[j].first, operations[order[j].second].key, k.hash, k.key))
-            ++j;
-        if (j == order.size() || order[j].first != k.hash ||
-            operations[order[j].second].key != k.key)
-            return std::nullopt;
-        use.kept[order[j].second - run.begin] = 1;
-        ++j;
-    }
     return use;
 }
 

@@ -6,6 +6,7 @@
 // release's repaint takes their pixels from the layer, once it is drawn, so that a change draws
 // only the lines that moved; a release that comes first draws every line, and the layer stops.
 
+#include "platform/internal/canvas_layer_choice_p.h"
 #include "platform/internal/canvas_recording_p.h"
 #include "platform/internal/graphics_p.h"
 
@@ -25,14 +26,6 @@
 #include <vector>
 
 namespace platform::detail {
-
-/// An operation's key with its hash. Keys are put in order by their hashes first, so that
-/// sorting them mostly compares words.
-struct HashedKey {
-    uint64_t hash;
-    std::string key;
-    bool operator==(const HashedKey&) const = default;
-};
 
 /// Zeroed bytes on pages of their own, taken from the system and given back to it without the
 /// heap: a layer's bits and the device it is drawn on come zeroed at no cost, and a page of the
@@ -88,17 +81,6 @@ struct LayerUse : KeptRun {
 /// Whether the canvases keep a layer of lines while the button is held. A press on a machine
 /// with no processor to spare starts none (canvas_layer_thread.cpp).
 inline constexpr bool kKeepLineLayers = true;
-
-/// The operations that a layer keeps are those of a long run of solid lines; below this many,
-/// drawing them again costs little.
-inline constexpr size_t kLeastLayerOperations = 64;
-
-/// For each operation of the drawing's `run`, whether a press at `at` will likely change it:
-/// the lines with an end on a shape that the press lies on (a box that the user holds, whose
-/// lines follow it), or, where the press lies on no shape, the lines that end nearest to it.
-/// Shapes that cover the whole canvas of `size` do not count.
-std::vector<char> likelyToChange(const std::vector<DrawingOperation>& drawing, SolidRun run,
-                                 QPoint at, QSize size);
 
 /// The layer for a press at `at` on a canvas of `size` that shows `drawing`: the lines of its
 /// longest run that the press will likely not change, handed out in `kept` to be drawn; none
