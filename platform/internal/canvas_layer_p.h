@@ -78,8 +78,21 @@ struct LayerUse : KeptRun {
     std::shared_ptr<const KeptLayer> layer;
 };
 
-/// Whether the canvases keep a layer of lines while the button is held. A press on a machine
-/// with no processor to spare starts none (canvas_layer_thread.cpp).
+/// Whether the canvases keep a layer of lines while the button is held. It pays at 4K, on a
+/// quiet machine and on a busy one: the spider plot of the benchmark's 50 players maximised at
+/// 3840 x 2160, a player whose links cross two thirds of the canvas dragged 40 by 30 model
+/// units, 36 drags a figure, median / 90th percentile in ms, on a machine of 8 processors, all
+/// in one run of `make bench` (December 2026; quiet: a load average of 0.2, busy: beside 8
+/// busy processes of ordinary priority):
+/// - in the benchmark's own process, release to the flush: the layer awaited, 11.9 / 13.5
+///   quiet and 47.8 / 78.9 busy, against 26.0 / 54.6 and 59.7 / 91.2 without it; the button
+///   held 100 ms, ready or not, 13.0 / 28.6 and 53.1 / 88.0, against 27.1 / 34.5 and
+///   57.6 / 98.8 without it.
+/// - the real program timed from outside (XTEST release to the window's last X damage), beside
+///   the build that drew the layer on one thread of the pool, in rounds taken in turn: held
+///   100 ms, 9.6 / 14.3 quiet and 20.2 / 51.0 busy, against 9.8 / 15.5 and 21.6 / 60.0; held
+///   until drawn, 9.3 / 16.3 and 18.7 / 29.1, against 9.3 / 14.4 and 17.8 / 26.0.
+inline constexpr bool kKeepLineLayers = true;
 inline constexpr bool kKeepLineLayers = true;
 
 /// The layer for a press at `at` on a canvas of `size` that shows `drawing`: the lines of its
