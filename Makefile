@@ -122,7 +122,9 @@ fuzz: build-fuzz
 # The benchmark starts its own virtual X servers. The results go to the console and, as Google
 # Benchmark's JSON, to $(BUILD)/bench-<run>.json; BENCH_ARGS passes its flags, e.g.
 # BENCH_ARGS=--drags=100, BENCH_ARGS=--benchmark_filter=Release/graph, or
-# BENCH_ARGS=--busy=$$(nproc) for the drags once more beside a busy process a processor.
+# BENCH_ARGS=--busy=$$(nproc) for the drags once more beside a busy process a processor, and
+# BENCH_ARGS=--program=PATH to time another build of the program (e.g. an earlier version's)
+# from outside beside this one, in rounds taken in turn.
 bench: deps-bench
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRIX_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target kestrix_bench

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,14 @@ struct OutsideFigure {
 /// Starts the program on the X server `display` (with its window manager) as a person would,
 /// opens the benchmark's document of 50 players and times `drags` drags in a view, each from
 /// the pointer's release to the server's last drawing in the view's window: on a screen
-/// narrower than 3840 the force field at 772 x 624, otherwise every view maximised. Homes of the
-/// program go in `folder`; `program` is the program's path, empty for the one built beside the
-/// benchmark. Adds a figure a view; false when a view could not be timed.
-bool TimeDragsFromOutside(const std::string& display, int32_t screenWidth, int64_t drags,
-                          const std::string& folder, const std::string& program,
+/// narrower than 3840 the force field at 772 x 624, otherwise every view maximised, and the
+/// spider plot also with its box held 100 ms ("/held100ms"). Homes of the program go in
+/// `folder`. With `other` (another build's path) that program's drags too, in rounds taken in
+/// turn with this build's ("<name>/other"). Only the cases whose names `wanted` takes are
+/// timed. Adds a figure a case and program; false when a case could not be timed.
+bool TimeDragsFromOutside(const std::string& display, int32_t screenWidth, int32_t screenHeight,
+                          int64_t drags, const std::string& folder, const std::string& other,
+                          const std::function<bool(const std::string&)>& wanted,
                           std::vector<OutsideFigure>& figures);
 
 /// The peak resident memory of the program with the benchmark's document and every view open,

@@ -14,8 +14,9 @@
 //   --startups=N   start-ups of each program (15)
 //   --quick        each case once, briefly: whether every case runs and every floor matches
 //                  (from outside, a drag there and one back)
-//   --program=P    the program timed from outside: another build of it, to set beside this
-//                  one's figures (the one built beside the benchmark)
+//   --program=P    another build of the program (e.g. of an earlier version), timed from
+//                  outside beside the one built with the benchmark, in rounds taken in turn;
+//                  its figures are named "<figure>/other"
 //   --outside-only only the drags timed from outside, on each screen
 //   --busy=N       the drags once more beside N busy processes of ordinary priority, which
 //                  it starts and ends itself (one a processor is the busy machine's figure);
@@ -47,6 +48,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -404,8 +407,9 @@ void printSummary(const Figures& figures, const Pass& quiet, const Pass& busy,
         for (const char* view : {"spider", "forcefield", "graph"})
             printGoal("release", std::string("Release/") + view + "/" + size + "/50", quiet.figures,
                       kFrameMs, kReleaseP90Ms);
-    const char* outside[] = {"spider/3840x2160/50", "forcefield/772x624/50",
-                             "forcefield/3840x2160/50", "graph/3840x2160/50"};
+    const char* outside[] = {"spider/3840x2160/50", "spider/3840x2160/50/held100ms",
+                             "forcefield/772x624/50", "forcefield/3840x2160/50",
+                             "graph/3840x2160/50"};
     for (const char* name : outside)
         printGoal("outside", std::string("Outside/") + name, quiet.figures, kQuietFrameMs,
                   kQuietP90Ms);
@@ -413,6 +417,22 @@ void printSummary(const Figures& figures, const Pass& quiet, const Pass& busy,
         for (const char* name : outside)
             printGoal("busy outside", std::string("Outside/") + name, busy.figures, kFrameMs,
                       kReleaseP90Ms);
+    // Beside another build, the same figures at most its own.
+    for (const Pass* pass : {&quiet, &busy}) {
+        for (const auto& [name, f] : pass->figures) {
+            const auto other = pass->figures.find(name + "/other");
+            if (!name.starts_with("Outside/") || other == pass->figures.end())
+                continue;
+            const double med = f.counter("median_ms"), p90 = f.counter("p90_ms");
+            const double otherMed = other->second.counter("median_ms");
+            const double otherP90 = other->second.counter("p90_ms");
+            std::printf("  %-12s %-30s median %6.2f ms (<= %.2f other) %-6s  p90 %6.2f ms (<= "
+                        "%.2f other) %s\n",
+                        pass == &quiet ? "vs other" : "busy vs other", name.c_str() + 8, med,
+                        otherMed, verdict(med <= otherMed), p90, otherP90,
+                        verdict(p90 <= otherP90));
+        }
+    }
     if (startUp.measured)
         std::printf("  start-up to the first window       %.2fx a bare window (<= %.2fx) %s\n",
                     startUp.ratio, kStartUpRatio, verdict(startUp.ratio <= kStartUpRatio));
@@ -517,8 +537,16 @@ bool timeFromOutside(const Options& o, const Screen& s,
     std::fflush(stdout);
     std::vector<OutsideFigure> outside;
     // A drag there and one back, briefly.
-    const bool ok = TimeDragsFromOutside(server.display(), s.width, o.quick ? 2 : o.drags, folder,
-                                         o.program, outside);
+    // Google Benchmark's filter picks the cases from outside too.
+    std::optional<std::regex> filter;
+    for (const std::string& arg : o.passOn)
+        if (arg.starts_with("--benchmark_filter="))
+            filter.emplace(arg.substr(std::string("--benchmark_filter=").size()));
+    const auto wanted = [&](const std::string& name) {
+        return !filter || std::regex_search(name, *filter);
+    };
+    const bool ok = TimeDragsFromOutside(server.display(), s.width, s.height, o.quick ? 2 : o.drags,
+                                         folder, o.program, wanted, outside);
     for (const OutsideFigure& f : outside)
         figures[f.name] = {f.medianMs,
                            {{"median_ms", f.medianMs},

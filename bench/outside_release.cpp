@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -66,6 +67,9 @@ struct Case {
     // 0: maximised; otherwise the window's inside without its menu bar.
     int32_t width;
     int32_t height;
+    // 0: the button is let go once the program has drawn the moves; otherwise it is held this
+    // many milliseconds from the press, drawn or not, as a person holds a box.
+    int32_t holdMs = 0;
 
     const char* viewName() const
     {
@@ -227,7 +231,7 @@ double peakMemoryMiB(pid_t pid)
 // Drags one player of the view's canvas there and back, `drags` times in all, in the window
 // whose inside is `inside`; the time of each from its release to the window's last damage.
 bool timeDrags(XDriver& x, View view, uint32_t window, const ScreenRect& inside, int32_t menuBar,
-               int64_t drags, std::vector<double>& ms)
+               int64_t drags, std::vector<double>& ms, int32_t holdMs = 0)
 {
     const CanvasPlace place = view == View::Spider       ? kSpiderCanvas
                               : view == View::ForceField ? kForceFieldCanvas
@@ -242,7 +246,8 @@ bool timeDrags(XDriver& x, View view, uint32_t window, const ScreenRect& inside,
         // There and back: every drag moves the same player as far.
         const ScreenPoint from = onScreen(i % 2 ? ends.b : ends.a);
         const ScreenPoint to = onScreen(i % 2 ? ends.a : ends.b);
-        const double seconds = x.timeDrag(window, from, to, kQuietSeconds, kLimitSeconds);
+        const double seconds =
+            x.timeDrag(window, from, to, kQuietSeconds, kLimitSeconds, holdMs / 1e3);
         if (seconds < 0)
             return false;
         ms.push_back(seconds * 1e3);
@@ -250,8 +255,22 @@ bool timeDrags(XDriver& x, View view, uint32_t window, const ScreenRect& inside,
     return true;
 }
 
+// The name of the case's figures: a maximised window is named by its screen, as the other
+// releases are.
+std::string caseName(const Case& c, int32_t screenWidth, int32_t screenHeight)
+{
+    const int32_t w = c.width == 0 ? screenWidth : c.width;
+    const int32_t h = c.width == 0 ? screenHeight : c.height;
+    return std::string("Outside/") + c.viewName() + "/" + std::to_string(w) + "x" +
+           std::to_string(h) + "/" + std::to_string(kPlayers) +
+           (c.holdMs > 0 ? "/held" + std::to_string(c.holdMs) + "ms" : "");
+}
+
+// Starts the program, opens the case's view and adds the times of `drags` drags to `ms`; the
+// window's inside to `window`.
 bool runCase(const std::string& display, const Case& c, int64_t drags,
-             const std::filesystem::path& home, const std::string& program, OutsideFigure& figure)
+             const std::filesystem::path& home, const std::string& program, std::vector<double>& ms,
+             ScreenRect& shown)
 {
     XDriver x(display);
     OpenedDocument opened;
@@ -273,50 +292,74 @@ bool runCase(const std::string& display, const Case& c, int64_t drags,
     const std::optional<ScreenRect> inside = x.geometry(window);
     if (!inside)
         return failed(c, "the window went away");
-    std::vector<double> ms;
-    if (!timeDrags(x, c.view, window, *inside, menuBar, drags, ms))
+    if (!timeDrags(x, c.view, window, *inside, menuBar, drags, ms, c.holdMs))
         return failed(c, "a release drew nothing in the window");
     x.awaitQuiet(kQuietSeconds, kLimitSeconds);
-    // A maximised window is named by its screen, as the other releases are.
-    const int32_t nameWidth = c.width == 0 ? x.screenWidth() : c.width;
-    const int32_t nameHeight = c.width == 0 ? x.screenHeight() : c.height;
-    figure.name = std::string("Outside/") + c.viewName() + "/" + std::to_string(nameWidth) + "x" +
-                  std::to_string(nameHeight) + "/" + std::to_string(kPlayers);
-    figure.medianMs = percentile(ms, 0.5);
-    figure.p90Ms = percentile(ms, 0.9);
-    figure.windowWidth = inside->width;
-    figure.windowHeight = inside->height - menuBar;
-    figure.drags = static_cast<int32_t>(ms.size());
-    std::printf("%-36s median %7.2f ms  p90 %7.2f ms  (%d drags)\n", figure.name.c_str(),
-                figure.medianMs, figure.p90Ms, figure.drags);
-    std::fflush(stdout);
+    shown = *inside;
+    shown.height -= menuBar;
     return true;
 }
 
 } // namespace
 
-bool TimeDragsFromOutside(const std::string& display, int32_t screenWidth, int64_t drags,
-                          const std::string& folder, const std::string& program,
+bool TimeDragsFromOutside(const std::string& display, int32_t screenWidth, int32_t screenHeight,
+                          int64_t drags, const std::string& folder, const std::string& other,
+                          const std::function<bool(const std::string&)>& wanted,
                           std::vector<OutsideFigure>& figures)
 {
     std::vector<Case> cases;
     // The force field at the main window's first size on the smaller screen; every view
-    // maximised on the larger.
+    // maximised on the larger, the spider plot also with its box held a tenth of a second.
     if (screenWidth < 3840)
         cases.push_back({View::ForceField, kMainWidth, kMainHeight});
     else
-        cases = {{View::Spider, 0, 0}, {View::Graph, 0, 0}, {View::ForceField, 0, 0}};
+        cases = {{View::Spider, 0, 0},
+                 {View::Spider, 0, 0, 100},
+                 {View::Graph, 0, 0},
+                 {View::ForceField, 0, 0}};
+    // The program built beside the benchmark and, when asked, another build of it, each case
+    // of each in rounds taken in turn, so that both see the machine as it was meanwhile.
+    std::vector<std::string> programs{KESTRIX_PROGRAM};
+    if (!other.empty())
+        programs.push_back(other);
+    const int64_t rounds = programs.size() > 1 ? std::min<int64_t>(2, drags) : 1;
     bool ok = true;
     for (const Case& c : cases) {
-        OutsideFigure figure;
-        const std::filesystem::path home =
-            std::filesystem::path(folder) / (std::string("outside-") + c.viewName());
-        if (runCase(display, c, drags, home, program.empty() ? KESTRIX_PROGRAM : program, figure))
+        const std::string name = caseName(c, screenWidth, screenHeight);
+        if (!wanted(name))
+            continue;
+        std::vector<std::vector<double>> ms(programs.size());
+        ScreenRect shown{};
+        bool caseOk = true;
+        for (int64_t round = 0; round < rounds && caseOk; ++round) {
+            for (size_t turn = 0; turn < programs.size() && caseOk; ++turn) {
+                // Each starts first every other round.
+                const size_t p = (turn + static_cast<size_t>(round)) % programs.size();
+                const int64_t n = drags / rounds + (round < drags % rounds ? 1 : 0);
+                const std::filesystem::path home =
+                    std::filesystem::path(folder) /
+                    ("outside-" + std::string(c.viewName()) + "-" + std::to_string(p));
+                caseOk = runCase(display, c, n, home, programs[p], ms[p], shown);
+                // The program is gone; its windows go once the server has seen it go.
+                XDriver(display).awaitNoWindows(kLimitSeconds);
+            }
+        }
+        ok = ok && caseOk;
+        if (!caseOk)
+            continue;
+        for (size_t p = 0; p < programs.size(); ++p) {
+            OutsideFigure figure;
+            figure.name = name + (p > 0 ? "/other" : "");
+            figure.medianMs = percentile(ms[p], 0.5);
+            figure.p90Ms = percentile(ms[p], 0.9);
+            figure.windowWidth = shown.width;
+            figure.windowHeight = shown.height;
+            figure.drags = static_cast<int32_t>(ms[p].size());
+            std::printf("%-44s median %7.2f ms  p90 %7.2f ms  (%d drags)\n", figure.name.c_str(),
+                        figure.medianMs, figure.p90Ms, figure.drags);
+            std::fflush(stdout);
             figures.push_back(figure);
-        else
-            ok = false;
-        // The program is gone; its windows go once the server has seen it go.
-        XDriver(display).awaitNoWindows(kLimitSeconds);
+        }
     }
     return ok;
 }

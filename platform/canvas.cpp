@@ -228,7 +228,7 @@ private:
     Qt::MouseButton mButton = Qt::LeftButton;
     // The operations of the last drawing, and the size they were drawn at.
     std::vector<detail::DrawingOperation> mDrawing;
-    // The layer of kept lines of the press that holds the button, and its thread.
+    // The layer of kept lines of the press that holds the button, drawn on the layers' threads.
     detail::CanvasLayer mLayer;
     // How the last drawing takes pixels from a layer, when it does.
     std::optional<detail::LayerUse> mDrawingLayer;

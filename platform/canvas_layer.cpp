@@ -1,5 +1,5 @@
-// The layer of kept lines: which lines a press will likely change, the layer's pixels as bits,
-// how a later drawing takes its lines from it, and the paint that does.
+// The layer of kept lines: its pixels as bits, drawn a slice at a time, and the paint that takes
+// a drawing's kept lines from it; which lines it keeps is chosen apart (canvas_layer_choice).
 
 #include "platform/internal/canvas_layer_p.h"
 
@@ -24,32 +24,19 @@ namespace {
 // operations: the others are short, and each band more draws few of them again.
 constexpr size_t kLeastLayerBandOperations = 24;
 
-uint64_t hashOf(const std::string& key)
+// What the choice of a layer's lines knows of the drawing's operations.
+std::vector<ChoiceOperation> choiceOf(const std::vector<DrawingOperation>& drawing)
 {
-    return std::hash<std::string>{}(key);
+    std::vector<ChoiceOperation> operations;
+    operations.reserve(drawing.size());
+    for (const DrawingOperation& op : drawing)
+        operations.push_back({op.bounds.isEmpty()
+                                  ? PixelRect{}
+                                  : PixelRect{op.bounds.left(), op.bounds.top(), op.bounds.right(),
+                                              op.bounds.bottom()},
+                              op.line, op.key, op.solid});
+    return operations;
 }
-
-bool keyBefore(uint64_t aHash, const std::string& a, uint64_t bHash, const std::string& b)
-{
-    return aHash != bHash ? aHash < bHash : a < b;
-}
-
-// The operations of a run, with their keys' hashes, in the order of their keys.
-std::vector<std::pair<uint64_t, size_t>> byKey(const std::vector<DrawingOperation>& operations,
-                                               SolidRun run)
-{
-    std::vector<std::pair<uint64_t, size_t>> order;
-    order.reserve(run.size());
-    for (size_t i = run.begin; i < run.end; ++i)
-        order.emplace_back(hashOf(operations[i].key), i);
-    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
-        return keyBefore(a.first, operations[a.second].key, b.first, operations[b.second].key);
-    });
-    return order;
-}
-
-// The layer is drawn this many rows at a time, each slice in bands on several threads.
-constexpr int kLayerSliceRows = 1024;
 
 // Whether an image of this format takes a solid colour as one 32-bit word a pixel.
 bool takesWords(QImage::Format format)
@@ -106,172 +93,119 @@ void drawLayer(QPainter& p, const KeptLayer& layer)
     }
 }
 
-// Whether the point lies on the line's end.
-bool endsAt(const std::array<int32_t, 6>& l, QPoint p)
-{
-    return (l[0] == p.x() && l[1] == p.y()) || (l[2] == p.x() && l[3] == p.y());
-}
-
 } // namespace
-
-std::vector<char> likelyToChange(const std::vector<DrawingOperation>& drawing, SolidRun run,
-                                 QPoint at, QSize size)
-{
-    std::vector<char> likely(run.size(), 0);
-    const QRect canvas(QPoint(0, 0), size);
-    std::vector<QRect> shapes;
-    for (size_t i = 0; i < drawing.size(); ++i) {
-        const DrawingOperation& op = drawing[i];
-        if ((i >= run.begin && i < run.end) || op.line || op.bounds.isEmpty() ||
-            op.bounds.contains(canvas) || !op.bounds.contains(at))
-            continue;
-        shapes.push_back(op.bounds);
-    }
-    const auto onShape = [&](int32_t x, int32_t y) {
-        return std::any_of(shapes.begin(), shapes.end(),
-                           [&](const QRect& r) { return r.contains(x, y); });
-    };
-    std::optional<QPoint> nearest;
-    int64_t best = std::numeric_limits<int64_t>::max();
-    for (size_t i = run.begin; i < run.end; ++i) {
-        if (!drawing[i].line)
-            continue;
-        const std::array<int32_t, 6>& l = *drawing[i].line;
-        if (!shapes.empty()) {
-            likely[i - run.begin] = onShape(l[0], l[1]) || onShape(l[2], l[3]) ? 1 : 0;
-            continue;
-        }
-        for (const QPoint end : {QPoint(l[0], l[1]), QPoint(l[2], l[3])}) {
-            const int64_t dx = int64_t{end.x()} - at.x();
-            const int64_t dy = int64_t{end.y()} - at.y();
-            if (dx * dx + dy * dy < best) {
-                best = dx * dx + dy * dy;
-                nearest = end;
-            }
-        }
-    }
-    if (shapes.empty() && nearest)
-        for (size_t i = run.begin; i < run.end; ++i)
-            likely[i - run.begin] = drawing[i].line && endsAt(*drawing[i].line, *nearest) ? 1 : 0;
-    return likely;
-}
 
 std::shared_ptr<KeptLayer> layerFor(const std::vector<DrawingOperation>& drawing, QSize size,
                                     QPoint at, std::vector<DrawingOperation>& kept)
 {
     const SolidRun run = longestSolidRun(drawing);
-    if (run.size() < kLeastLayerOperations)
-        return nullptr;
-    const std::vector<char> likely = likelyToChange(drawing, run, at, size);
-    // A press that will likely change none of the lines gains nothing from a layer.
-    if (std::none_of(likely.begin(), likely.end(), [](char c) { return c != 0; }))
+    std::optional<LayerChoice> choice = chooseLayer(choiceOf(drawing), run.begin, run.end, at.x(),
+                                                    at.y(), size.width(), size.height());
+    if (!choice)
         return nullptr;
     auto layer = std::make_shared<KeptLayer>();
-    layer->colour = *drawing[run.begin].solid;
+    layer->colour = choice->colour;
     layer->size = size;
+    layer->keys = std::move(choice->keys);
     kept.clear();
-    for (size_t i = run.begin; i < run.end; ++i) {
-        const DrawingOperation& op = drawing[i];
-        // An operation without a key cannot be matched with a later drawing's.
-        if (likely[i - run.begin] || op.key.empty())
-            continue;
-        kept.push_back(op);
-        layer->keys.push_back({hashOf(op.key), op.key});
-    }
-    if (kept.size() < kLeastLayerOperations)
-        return nullptr;
-    std::sort(layer->keys.begin(), layer->keys.end(), [](const HashedKey& a, const HashedKey& b) {
-        return keyBefore(a.hash, a.key, b.hash, b.key);
-    });
+    kept.reserve(choice->kept.size());
+    for (const size_t i : choice->kept)
+        kept.push_back(drawing[i]);
     return layer;
 }
 
 std::optional<LayerUse> layerUse(const std::shared_ptr<const KeptLayer>& layer,
                                  const std::vector<DrawingOperation>& operations)
 {
-    const SolidRun run = longestSolidRun(operations);
-    if (!layer || run.size() < layer->keys.size() || *operations[run.begin].solid != layer->colour)
+    if (!layer)
         return std::nullopt;
-    const std::vector<std::pair<uint64_t, size_t>> order = byKey(operations, run);
+    const SolidRun run = longestSolidRun(operations);
+    std::optional<std::vector<char>> kept =
+        keptFromLayer(layer->keys, layer->colour, choiceOf(operations), run.begin, run.end);
+    if (!kept)
+        return std::nullopt;
     LayerUse use;
     use.run = run;
-    use.kept.assign(run.size(), 0);
+    use.kept = std::move(*kept);
     use.layer = layer;
-    size_t j = 0;
-    for (const HashedKey& k : layer->keys) {
-        while (j < order.size() &&
-               keyBefore(order[j].first, operations[order[j].second].key, k.hash, k.key))
-            ++j;
-        if (j == order.size() || order[j].first != k.hash ||
-            operations[order[j].second].key != k.key)
-            return std::nullopt;
-        use.kept[order[j].second - run.begin] = 1;
-        ++j;
-    }
     return use;
 }
 
-// Draws the operations on the layer, a slice of rows at a time, each in bands on the pool's
-// threads: a layer that one thread draws is not ready by the release of a box held a tenth of a
-// second at 4K. On a device of the canvas's size, so that each line shows the pixels it shows
-// on the canvas, but one whose pages take memory only once drawn on, and are given back once
-// their slice is kept as bits. The layer costs a bit a pixel and, while it is drawn, a slice
-// of bytes. False when no memory was had or the layer was cancelled.
-bool drawLayerBits(KeptLayer& layer, const std::vector<DrawingOperation>& kept)
+PageBytes::PageBytes(size_t size)
 {
-    // Once the layer is cancelled its bands draw nothing more: they would hold the pool's
-    // threads from the paint of the release that cancelled it.
-    std::vector<DrawingOperation> operations = kept;
-    for (DrawingOperation& op : operations)
-        op.draw = [draw = std::move(op.draw), cancelled = &layer.cancelled](QPainter& p,
-                                                                            TextFonts& fonts) {
-            if (!cancelled->load(std::memory_order_relaxed))
-                draw(p, fonts);
-        };
+    if (size == 0)
+        return;
+    void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        return;
+    mData = static_cast<unsigned char*>(pages);
+    mSize = size;
+}
+
+PageBytes::~PageBytes()
+{
+    if (mData)
+        munmap(mData, mSize);
+}
+
+PageBytes::PageBytes(PageBytes&& other) noexcept
+    : mData(std::exchange(other.mData, nullptr)), mSize(std::exchange(other.mSize, 0))
+{
+}
+
+PageBytes& PageBytes::operator=(PageBytes&& other) noexcept
+{
+    if (this != &other) {
+        if (mData)
+            munmap(mData, mSize);
+        mData = std::exchange(other.mData, nullptr);
+        mSize = std::exchange(other.mSize, 0);
+    }
+    return *this;
+}
+
+void PageBytes::giveBack(size_t from, size_t to)
+{
+    static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<uintptr_t>(mData + from);
+    const auto end = reinterpret_cast<uintptr_t>(mData + std::min(to, mSize));
+    const uintptr_t first = (begin + pageSize - 1) / pageSize * pageSize;
+    const uintptr_t last = end / pageSize * pageSize;
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+// Draws a slice of the layer on a device of the canvas's size, so that each line shows the
+// pixels it shows on the canvas, but one whose pages take memory only once drawn on, and are
+// given back once the slice is kept as bits: the layer costs a bit a pixel and, while its
+// slices are drawn, a byte a pixel of those slices.
+bool drawLayerSlice(KeptLayer& layer, PageBytes& device, size_t bytesPerLine,
+                    const std::vector<DrawingOperation>& operations, int top, int bottom)
+{
+    if (layer.cancelled.load(std::memory_order_relaxed))
+        return false;
     const int w = layer.size.width();
     const int h = layer.size.height();
-    const auto bytesPerLine = static_cast<size_t>((w + 3) & ~3);
-    const size_t bytes = bytesPerLine * static_cast<size_t>(h);
-    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pages == MAP_FAILED)
-        return false;
-    struct Unmap {
-        void* pages;
-        size_t bytes;
-        ~Unmap() { munmap(pages, bytes); }
-    } unmap{pages, bytes};
-    auto* first = static_cast<uchar*>(pages);
-    QImage device(first, w, h, static_cast<qsizetype>(bytesPerLine), QImage::Format_Alpha8);
-    layer.bitsPerLine = static_cast<size_t>((w + 7) / 8);
-    layer.bits.assign(layer.bitsPerLine * static_cast<size_t>(h), 0);
-    const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    for (int top = 0; top < h; top += kLayerSliceRows) {
-        if (layer.cancelled.load(std::memory_order_relaxed))
-            return false;
-        const int rows = std::min(kLayerSliceRows, h - top);
-        {
-            QPainter p(&device);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            paintOperations(p, layer.size, QRegion(0, top, w, rows), operations,
-                            kLeastLayerBandOperations);
-        }
-        for (int y = top; y < top + rows; ++y) {
-            const uchar* from = device.constScanLine(y);
-            uchar* to = layer.bits.data() + static_cast<size_t>(y) * layer.bitsPerLine;
-            for (int x = 0; x < w; ++x)
-                if (from[x])
-                    to[x >> 3] = static_cast<uchar>(to[x >> 3] | (1u << (x & 7)));
-        }
-        // The slice's own pages go back, each as zeros again.
-        const auto begin =
-            reinterpret_cast<uintptr_t>(first + static_cast<size_t>(top) * bytesPerLine);
-        const auto end =
-            reinterpret_cast<uintptr_t>(first + static_cast<size_t>(top + rows) * bytesPerLine);
-        const uintptr_t from = (begin + pageSize - 1) / pageSize * pageSize;
-        const uintptr_t to = end / pageSize * pageSize;
-        if (to > from)
-            madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    {
+        QImage image(device.data(), w, h, static_cast<qsizetype>(bytesPerLine),
+                     QImage::Format_Alpha8);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        // On this thread alone: the slice is one of the layer's several already.
+        paintOperations(p, layer.size, QRegion(0, top, w, bottom - top), operations,
+                        std::numeric_limits<size_t>::max());
     }
+    if (layer.cancelled.load(std::memory_order_relaxed))
+        return false;
+    for (int y = top; y < bottom; ++y) {
+        const uchar* from = device.data() + static_cast<size_t>(y) * bytesPerLine;
+        uchar* to = layer.bits.data() + static_cast<size_t>(y) * layer.bitsPerLine;
+        for (int x = 0; x < w; ++x)
+            if (from[x])
+                to[x >> 3] = static_cast<uchar>(to[x >> 3] | (1u << (x & 7)));
+    }
+    device.giveBack(static_cast<size_t>(top) * bytesPerLine,
+                    static_cast<size_t>(bottom) * bytesPerLine);
     return true;
 }
 

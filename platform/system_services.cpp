@@ -7,8 +7,11 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
+#include <fstream>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -113,6 +116,21 @@ bool SystemServices::keepsLineLayers()
 }
 
 void SystemServices::painted(const Canvas&, int, size_t) {}
+
+// The processors less the threads that run or wait to run at the moment, this one among them,
+// as the kernel counts them in /proc/loadavg ("0.52 0.58 0.59 3/512 4321"): it knows of every
+// program's threads, and its count is of now, not of the last minutes.
+int SystemServices::spareProcessors()
+{
+    const int processors = std::max(1, QThread::idealThreadCount());
+    std::ifstream in("/proc/loadavg");
+    double averages[3] = {0, 0, 0};
+    int running = 0;
+    char slash = 0;
+    if (!(in >> averages[0] >> averages[1] >> averages[2] >> running >> slash) || slash != '/')
+        return processors / 2;
+    return std::max(0, processors - running);
+}
 
 std::string SystemServices::moduleFolder()
 {

@@ -516,7 +516,7 @@ bool XDriver::awaitQuiet(double quietSeconds, double limitSeconds)
 }
 
 double XDriver::timeDrag(uint32_t window, ScreenPoint from, ScreenPoint to, double quietSeconds,
-                         double limitSeconds)
+                         double limitSeconds, double holdSeconds)
 {
     if (window != mWatched) {
         if (mWatchedDamage != 0)
@@ -526,12 +526,23 @@ double XDriver::timeDrag(uint32_t window, ScreenPoint from, ScreenPoint to, doub
         xcb_damage_create(mConnection, mWatchedDamage, window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
     }
     fake(XCB_MOTION_NOTIFY, 0, static_cast<int16_t>(from.x), static_cast<int16_t>(from.y));
+    // Before the press, the screen is quiet: whatever the program drew so far is drawn.
+    if (holdSeconds > 0 && !awaitQuiet(quietSeconds, limitSeconds))
+        return -1;
     fake(XCB_BUTTON_PRESS, 1);
+    xcb_flush(mConnection);
+    const auto pressed = Clock::now();
     constexpr int kMoves = 4;
     for (int i = 1; i <= kMoves; ++i)
         fake(XCB_MOTION_NOTIFY, 0, static_cast<int16_t>(from.x + (to.x - from.x) * i / kMoves),
              static_cast<int16_t>(from.y + (to.y - from.y) * i / kMoves));
-    if (!awaitQuiet(quietSeconds, limitSeconds)) {
+    xcb_flush(mConnection);
+    if (holdSeconds > 0) {
+        // Held as a person holds a box: the release comes when the time is up, whatever the
+        // program still draws for the moves.
+        while (secondsSince(pressed) < holdSeconds)
+            takeEvents(holdSeconds - secondsSince(pressed));
+    } else if (!awaitQuiet(quietSeconds, limitSeconds)) {
         // The button is not left held for whoever uses the server next.
         fake(XCB_BUTTON_RELEASE, 1);
         xcb_flush(mConnection);

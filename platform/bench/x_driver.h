@@ -97,12 +97,13 @@ public:
     bool awaitQuiet(double quietSeconds, double limitSeconds);
 
     /// A drag with the first button from `from` to `to` in a few moves; once the program has
-    /// drawn all it draws for the press and the moves (quiet for `quietSeconds`), the release.
+    /// drawn all it draws for the press and the moves (quiet for `quietSeconds`), the release;
+    /// with `holdSeconds` above 0, the release comes that long after the press, drawn or not.
     /// Returns the seconds from the request of the release to the last drawing in `window`
     /// that followed it before it was quiet for `quietSeconds` again, or a negative number when
     /// it drew nothing within `limitSeconds`.
     double timeDrag(uint32_t window, ScreenPoint from, ScreenPoint to, double quietSeconds,
-                    double limitSeconds);
+                    double limitSeconds, double holdSeconds = 0);
 
 private:
     uint32_t atom(const char* name);

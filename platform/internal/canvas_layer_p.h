@@ -1,11 +1,12 @@
 #pragma once
 
 // A canvas's layer of kept lines. While the button is held, the lines of the drawing's longest
-// run of solid lines that the press will likely not change are drawn on a layer of their own:
-// the canvas's own thread hands the layer's bands to the pool's threads. The release's repaint
-// takes their pixels from it, once it is drawn, so that a change draws only the lines that
-// moved; a release that comes first draws every line, and the layer stops.
+// run of solid lines that the press will likely not change are drawn on a layer of their own,
+// in slices by a few workers, on processors that nothing else runs on where it has them. The
+// release's repaint takes their pixels from the layer, once it is drawn, so that a change draws
+// only the lines that moved; a release that comes first draws every line, and the layer stops.
 
+#include "platform/internal/canvas_layer_choice_p.h"
 #include "platform/internal/canvas_recording_p.h"
 #include "platform/internal/graphics_p.h"
 
@@ -16,26 +17,41 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace platform::detail {
 
-/// An operation's key with its hash. Keys are put in order by their hashes first, so that
-/// sorting them mostly compares words.
-struct HashedKey {
-    uint64_t hash;
-    std::string key;
-    bool operator==(const HashedKey&) const = default;
+/// Zeroed bytes on pages of their own, taken from the system and given back to it without the
+/// heap: a layer's bits and the device it is drawn on come zeroed at no cost, and a page of the
+/// device goes back as soon as its rows are kept as bits.
+class PageBytes {
+public:
+    PageBytes() = default;
+    /// No bytes when the system had no memory.
+    explicit PageBytes(size_t size);
+    ~PageBytes();
+    PageBytes(PageBytes&& other) noexcept;
+    PageBytes& operator=(PageBytes&& other) noexcept;
+
+    unsigned char* data() const { return mData; }
+    size_t size() const { return mSize; }
+    unsigned char operator[](size_t i) const { return mData[i]; }
+    /// Gives back the whole pages between the two offsets; they read as zeros again.
+    void giveBack(size_t from, size_t to);
+
+private:
+    unsigned char* mData = nullptr;
+    size_t mSize = 0;
 };
 
 /// The pixels that the kept operations of a run of solid operations of one colour set. Drawn
-/// on the canvas's layer thread; read on the user-interface thread once `ready`.
+/// on the layers' threads; read on the user-interface thread once `ready`.
 struct KeptLayer {
     QRgb colour = 0;
     QSize size;
@@ -43,10 +59,10 @@ struct KeptLayer {
     std::vector<HashedKey> keys;
     /// A bit a pixel, the first pixel of a row in the lowest bit of its first byte: set where
     /// an operation of the layer set the pixel.
-    std::vector<unsigned char> bits;
+    PageBytes bits;
     size_t bitsPerLine = 0;
     std::atomic<bool> ready{false};
-    /// Set: nobody waits for the layer any more; its drawing stops at the next slice.
+    /// Set: nobody waits for the layer any more; its workers stop at their next operation.
     std::atomic<bool> cancelled{false};
 
     bool isSet(int x, int y) const
@@ -62,33 +78,21 @@ struct LayerUse : KeptRun {
     std::shared_ptr<const KeptLayer> layer;
 };
 
-/// Whether the canvases keep a layer of lines while the button is held. It pays at 4K: the
-/// spider plot of the benchmark's 50 players maximised at 3840 x 2160, a player whose links
-/// cross two thirds of the canvas dragged 40 by 30 model units, release to what the user sees,
-/// median / 90th percentile in ms, on a machine of 8 processors (December 2026):
-/// - the real program timed from outside (XTEST release to the window's last X damage, the
-///   button held about 150 ms), 40 drags a round, with and without the layer in turn, two
-///   rounds each: at a load average of 3 to 11, 20.7 / 34.6 and 21.9 / 29.7 with it, 62.2 /
-///   73.0 and 59.7 / 71.3 without; at 30 to 37 from other builds, 19.1 / 31.1 and 20.6 / 28.0
-///   with it, 51.9 / 108.5 and 68.6 / 132.4 without. A layer that one thread draws was never
-///   ready by such a release at the higher load (35.9 / 66.1): it is drawn in bands.
-/// - in the benchmark's own process (release to the flush), 30 drags, at a load of about 1:
-///   24.7 / 29.7 with the layer awaited, 54.1 / 61.4 without; the button held 100 ms, ready or
-///   not, 23.3 / 27.3 (every release took the layer), 59.6 / 66.0 without. Beside 8 busy
-///   processes: 38.6 / 65.2 against 95.0 / 165.6, and held 100 ms 84.8 / 171.8 (2 of 30 took
-///   the layer) against 96.8 / 120.0.
+/// Whether the canvases keep a layer of lines while the button is held. It pays at 4K, on a
+/// quiet machine and on a busy one: the spider plot of the benchmark's 50 players maximised at
+/// 3840 x 2160, a player whose links cross two thirds of the canvas dragged 40 by 30 model
+/// units, 36 drags a figure, median / 90th percentile in ms, on a machine of 8 processors, all
+/// in one run of `make bench` (December 2026; quiet: a load average of 0.2, busy: beside 8
+/// busy processes of ordinary priority):
+/// - in the benchmark's own process, release to the flush: the layer awaited, 11.9 / 13.5
+///   quiet and 47.8 / 78.9 busy, against 26.0 / 54.6 and 59.7 / 91.2 without it; the button
+///   held 100 ms, ready or not, 13.0 / 28.6 and 53.1 / 88.0, against 27.1 / 34.5 and
+///   57.6 / 98.8 without it.
+/// - the real program timed from outside (XTEST release to the window's last X damage), beside
+///   the build that drew the layer on one thread of the pool, in rounds taken in turn: held
+///   100 ms, 9.6 / 14.3 quiet and 20.2 / 51.0 busy, against 9.8 / 15.5 and 21.6 / 60.0; held
+///   until drawn, 9.3 / 16.3 and 18.7 / 29.1, against 9.3 / 14.4 and 17.8 / 26.0.
 inline constexpr bool kKeepLineLayers = true;
-
-/// The operations that a layer keeps are those of a long run of solid lines; below this many,
-/// drawing them again costs little.
-inline constexpr size_t kLeastLayerOperations = 64;
-
-/// For each operation of the drawing's `run`, whether a press at `at` will likely change it:
-/// the lines with an end on a shape that the press lies on (a box that the user holds, whose
-/// lines follow it), or, where the press lies on no shape, the lines that end nearest to it.
-/// Shapes that cover the whole canvas of `size` do not count.
-std::vector<char> likelyToChange(const std::vector<DrawingOperation>& drawing, SolidRun run,
-                                 QPoint at, QSize size);
 
 /// The layer for a press at `at` on a canvas of `size` that shows `drawing`: the lines of its
 /// longest run that the press will likely not change, handed out in `kept` to be drawn; none
@@ -101,9 +105,17 @@ std::shared_ptr<KeptLayer> layerFor(const std::vector<DrawingOperation>& drawing
 std::optional<LayerUse> layerUse(const std::shared_ptr<const KeptLayer>& layer,
                                  const std::vector<DrawingOperation>& drawing);
 
-/// Draws the layer's operations as bits, a slice of rows at a time; false when no memory was
-/// had or the layer was cancelled meanwhile.
-bool drawLayerBits(KeptLayer& layer, const std::vector<DrawingOperation>& operations);
+/// The layer is drawn in slices of this many rows, each by itself on one of its workers'
+/// threads.
+inline constexpr int kLayerSliceRows = 256;
+
+/// Draws the layer's operations inside the rows from `top` to `bottom` (not included) on
+/// `device`, a byte a pixel of the layer's size, `bytesPerLine` a row, and keeps them as the
+/// layer's bits; gives back the device's pages that lie wholly inside those rows. The slices of
+/// one layer may be drawn at once on several threads. False when the layer was cancelled
+/// meanwhile.
+bool drawLayerSlice(KeptLayer& layer, PageBytes& device, size_t bytesPerLine,
+                    const std::vector<DrawingOperation>& operations, int top, int bottom);
 
 /// Draws the drawing inside `area` as paintOperations does, its run's kept operations taken
 /// from the layer when the painter draws on an image that takes a 32-bit word a pixel.
@@ -111,11 +123,12 @@ bool drawLayerBits(KeptLayer& layer, const std::vector<DrawingOperation>& operat
 int paintDrawing(QPainter& painter, QSize size, const QRegion& area,
                  const std::vector<DrawingOperation>& drawing, const LayerUse* use);
 
-/// A canvas's layer and the thread that draws it. Lives and dies with the canvas's widget:
-/// its destructor stops the thread, after the slice that it is drawing.
+/// A canvas's layer and the workers that draw it. Lives and dies with the canvas's widget, on
+/// the user-interface thread, which never waits for a worker: a layer let go stops at its
+/// workers' next operation, and whatever they still use is given back once they are done.
 class CanvasLayer {
 public:
-    CanvasLayer() = default;
+    CanvasLayer();
     ~CanvasLayer();
     CanvasLayer(const CanvasLayer&) = delete;
     CanvasLayer& operator=(const CanvasLayer&) = delete;
@@ -124,34 +137,50 @@ public:
     /// layer of the lines that the press will likely not change, when the drawing has a long
     /// run of lines and the press will likely change some of them.
     void press(const std::vector<DrawingOperation>& drawing, QSize size, QPoint at);
-    /// The button went up: the next drawing is the gesture's last to take from the layer.
-    void release() { mHeld = false; }
+    /// The button went up: the next drawing is the gesture's last to take from the layer. A
+    /// layer not drawn by now stops, leaving the processors to the release's paint.
+    void release();
     bool isHeld() const { return mHeld; }
     /// How `drawing` takes pixels from the layer, once it is drawn; none before.
     std::optional<LayerUse> use(const std::vector<DrawingOperation>& drawing, QSize size) const;
-    /// Lets the layer go; a layer still being drawn stops at its next slice.
+    /// Lets the layer go; a layer still being drawn stops at its workers' next operation.
     void drop();
-    /// Returns once no layer of this canvas is waiting or being drawn. The program never waits
-    /// for its layers: this is the test seam's, which has it (platform/testing/windows.cpp).
+    /// Returns once no worker of this canvas's layers is waiting or at work. The program never
+    /// waits for its layers: this is the test seam's, which has it (platform/testing/windows.cpp).
     void await();
 
+    struct Job;
+
 private:
-    struct Job {
-        std::shared_ptr<KeptLayer> layer;
-        std::vector<DrawingOperation> operations;
-    };
-    void run();
+    // Gives back the jobs whose workers are all done.
+    void sweep();
 
     std::shared_ptr<KeptLayer> mLayer; // the press's layer, drawn or being drawn
     bool mHeld = false;
+    // The jobs of this canvas's layers whose workers may not all be done, the latest last.
+    std::vector<std::unique_ptr<Job>> mJobs;
+};
 
-    // Shared with the thread.
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    std::optional<Job> mJob; // waiting to be drawn
-    bool mDrawing = false;   // the thread draws a job
-    bool mStop = false;
-    std::thread mThread;
+/// A layer being drawn: what its workers use, which lives until the last of them is done.
+struct CanvasLayer::Job {
+    std::shared_ptr<KeptLayer> layer;
+    std::vector<DrawingOperation> operations;
+    PageBytes device;
+    size_t bytesPerLine = 0;
+    int slices = 0;
+    int workers = 0;
+    // The next slice that a worker takes.
+    std::atomic<int> nextSlice{0};
+
+    // The workers still at work: once none is, the job is given back. A worker's last use of
+    // the job is its count down.
+    std::atomic<int> pending{0};
+
+    // Only the workers and await lock it.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int workersDone = 0;
+    int slicesDrawn = 0;
 };
 
 } // namespace platform::detail

@@ -68,6 +68,9 @@ public:
     /// The canvas painted, `threads` drawing it, `fromLayer` of its drawing's operations taken
     /// from a layer drawn before.
     virtual void painted(const Canvas& canvas, int threads, size_t fromLayer) = 0;
+    /// How many processors nothing runs on at the moment (none on a busy machine): work in the
+    /// background takes no more of them.
+    virtual int spareProcessors() = 0;
 };
 
 /// The system's own services: the person answers, the kernel moves the bytes, CUPS prints,
@@ -94,6 +97,7 @@ public:
     std::string moduleFolder() override;
     bool keepsLineLayers() override;
     void painted(const Canvas& canvas, int threads, size_t fromLayer) override;
+    int spareProcessors() override;
 };
 
 /// The services this build of the platform has.

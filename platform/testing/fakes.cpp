@@ -28,6 +28,16 @@ void keepLineLayers(bool keep)
     testServices().lineLayers = keep;
 }
 
+SpareProcessors::SpareProcessors(int count)
+{
+    testServices().spare = count;
+}
+
+SpareProcessors::~SpareProcessors()
+{
+    testServices().spare.reset();
+}
+
 void seedRandom(unsigned long seed)
 {
     platform::randomEngine().seed(seed);

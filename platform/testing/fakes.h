@@ -29,6 +29,15 @@ void setWorkArea(int32_t left, int32_t top, int32_t width, int32_t height);
 /// the button is held, as the program does, or draw every line at the release (a benchmark's
 /// figure beside it).
 void keepLineLayers(bool keep);
+/// Pretends this many processors are spare, whatever the machine runs, as long as the object
+/// lives: the canvases' layers take no more of them.
+class SpareProcessors {
+public:
+    explicit SpareProcessors(int count);
+    ~SpareProcessors();
+    SpareProcessors(const SpareProcessors&) = delete;
+    SpareProcessors& operator=(const SpareProcessors&) = delete;
+};
 
 /// Makes Rnd's numbers repeatable.
 void seedRandom(unsigned long seed);
@@ -137,9 +146,9 @@ public:
 /// std::runtime_error(`what`) when it is drawn, on whichever thread draws those rows.
 void drawFailingOperation(platform::Graphics& g, int32_t top, int32_t bottom, std::string what);
 
-/// A gate in a drawing: a canvas's layer thread that draws a line drawn by drawGatedLine waits
-/// at the line until the gate opens, so that a test can release the button while the layer is
-/// not drawn yet. The user-interface thread passes the gate. Opens when it goes.
+/// A gate in a drawing: a thread of a canvas's layer that draws a line drawn by drawGatedLine
+/// waits at the line until the gate opens, so that a test can release the button while the
+/// layer is not drawn yet. The user-interface thread passes the gate. Opens when it goes.
 class LayerGate {
 public:
     LayerGate();

@@ -265,6 +265,11 @@ void TestServices::painted(const Canvas& canvas, int threads, size_t fromLayer)
                          [this, at = &canvas] { paints.erase(at); });
 }
 
+int TestServices::spareProcessors()
+{
+    return spare ? *spare : SystemServices::spareProcessors();
+}
+
 std::string TestServices::moduleFolder()
 {
     return modules.empty() ? SystemServices::moduleFolder() : modules;

@@ -42,6 +42,7 @@ public:
     std::string moduleFolder() override;
     bool keepsLineLayers() override;
     void painted(const Canvas& canvas, int threads, size_t fromLayer) override;
+    int spareProcessors() override;
 
     /// Answers every modal in the person's place while set.
     ModalHandler modalHandler;
@@ -71,6 +72,7 @@ public:
     std::optional<QRect> workArea;
     std::string modules;
     std::optional<bool> lineLayers;
+    std::optional<int> spare;
 
     /// How each shown canvas last painted: how many threads drew it, and how many operations
     /// it took from a layer. A canvas's counts go with its widget.

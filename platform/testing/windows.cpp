@@ -38,8 +38,10 @@ namespace platform::detail {
 
 void CanvasLayer::await()
 {
-    std::unique_lock lock(mMutex);
-    mChanged.wait(lock, [this] { return !mJob && !mDrawing; });
+    for (const std::unique_ptr<Job>& job : mJobs) {
+        std::unique_lock lock(job->mutex);
+        job->changed.wait(lock, [&] { return job->workersDone == job->workers; });
+    }
 }
 
 } // namespace platform::detail

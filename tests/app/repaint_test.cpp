@@ -140,6 +140,9 @@ struct Drag {
 class PartialRepaintTest : public testsupport::AppTest,
                            public ::testing::WithParamInterface<RepaintCase> {
 protected:
+    // However busy the machine that runs the tests, the spider plot keeps a layer.
+    pt::SpareProcessors mSpare{4};
+
     void SetUp() override
     {
         AppTest::SetUp();

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <ostream>
 #include <string>
 
 using namespace platform;
@@ -25,13 +26,15 @@ constexpr int32_t kBoxes = 16;
 constexpr int32_t kSide = 30;
 
 // Boxes on a ring, each linked to every other by a line between their centres, drawn beneath
-// them; the first line passes the gate, which holds the layer's thread, never the paint's.
+// them; the first line passes the gate, which holds a thread of the layer, never the paint's.
 class LinkedBoxesWindow : public WindowClass<LinkedBoxesWindow> {
 public:
     Canvas* canvas = nullptr;
     std::array<std::array<int32_t, 2>, kBoxes> centre{};
     int32_t held = -1;
     int32_t dragX = 0, dragY = 0;
+    // Set: the release moves this box too, as the press did not expect.
+    int32_t alsoMoved = -1;
     static inline pt::LayerGate* sGate = nullptr;
 
     void draw(Graphics& g) const
@@ -74,6 +77,8 @@ protected:
         canvas->onMouseUp = [this](const MouseEvent&) {
             if (held >= 0)
                 centre[held] = {dragX, dragY};
+            if (alsoMoved >= 0)
+                centre[alsoMoved] = {centre[alsoMoved][0] + 30, centre[alsoMoved][1] - 20};
             canvas->refresh();
         };
     }
@@ -96,7 +101,23 @@ std::string firstDifference(const LinkedBoxesWindow& w)
     return {};
 }
 
-class KeptLayerTest : public ::testing::TestWithParam<bool> {
+// A gesture: whether its release comes before the layer is drawn, how many processors the
+// machine has to spare at the press, a box that the release moves as well as the held one (or
+// -1), and whether the release takes lines from the layer.
+struct Gesture {
+    const char* name;
+    bool releaseFirst;
+    int spare;
+    int32_t alsoMoved;
+    bool fromLayer;
+};
+
+void PrintTo(const Gesture& gesture, std::ostream* out)
+{
+    *out << gesture.name;
+}
+
+class KeptLayerTest : public ::testing::TestWithParam<Gesture> {
 protected:
     void TearDown() override
     {
@@ -107,12 +128,15 @@ protected:
 
 TEST_P(KeptLayerTest, TheReleaseShowsThePixelsOfAFullRepaint)
 {
-    const bool releaseFirst = GetParam();
+    const Gesture& gesture = GetParam();
+    // However busy the machine that runs the tests.
+    pt::SpareProcessors spare(gesture.spare);
     pt::LayerGate gate;
     LinkedBoxesWindow::sGate = &gate;
-    if (!releaseFirst)
+    if (!gesture.releaseFirst)
         gate.open();
     LinkedBoxesWindow& w = LinkedBoxesWindow::instance();
+    w.alsoMoved = gesture.alsoMoved;
     pt::activate(w);
     w.refresh();
     pt::finishPaints();
@@ -120,8 +144,8 @@ TEST_P(KeptLayerTest, TheReleaseShowsThePixelsOfAFullRepaint)
 
     const auto [x, y] = w.centre[3];
     pt::mousePress(*w.canvas, x, y);
-    if (releaseFirst)
-        gate.awaitReached(); // the layer's thread is drawing it, and waits
+    if (gesture.releaseFirst)
+        gate.awaitReached(); // a thread of the layer is drawing it, and waits
     else
         pt::finishPaints(); // as a person holds the button: the layer is drawn
     pt::mouseMove(*w.canvas, x + 40, y + 25);
@@ -129,18 +153,23 @@ TEST_P(KeptLayerTest, TheReleaseShowsThePixelsOfAFullRepaint)
     pt::processEvents();
     ASSERT_EQ(w.held, 3);
     EXPECT_EQ(firstDifference(w), "");
-    if (releaseFirst) {
-        EXPECT_EQ(pt::paintedFromLayer(*w.canvas), 0u) << "a layer not drawn yet was taken";
-    } else {
+    if (gesture.fromLayer)
         EXPECT_GT(pt::paintedFromLayer(*w.canvas), 64u) << "the release drew every line";
-    }
+    else
+        EXPECT_EQ(pt::paintedFromLayer(*w.canvas), 0u) << "a layer was taken";
     gate.open();
 }
 
-INSTANTIATE_TEST_SUITE_P(Releases, KeptLayerTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "BeforeTheLayerIsDrawn"
-                                                           : "OnceTheLayerIsDrawn");
+// A busy machine has no processor to spare: one worker draws its layer all the same. A line
+// that the layer keeps, moved by the release although the press did not expect it, shows at
+// its new place and nowhere else: a wrong guess costs time, never pixels.
+INSTANTIATE_TEST_SUITE_P(Releases, KeptLayerTest,
+                         ::testing::Values(Gesture{"OnceTheLayerIsDrawn", false, 4, -1, true},
+                                           Gesture{"BeforeTheLayerIsDrawn", true, 4, -1, false},
+                                           Gesture{"OnABusyMachine", false, 0, -1, true},
+                                           Gesture{"AKeptLineMovesUnexpected", false, 4, 9, false}),
+                         [](const ::testing::TestParamInfo<Gesture>& info) {
+                             return std::string(info.param.name);
                          });
 
 } // namespace
