@@ -13,15 +13,20 @@
 
 namespace platform::detail {
 
+int openDocument(const std::string& path, int flags)
+{
+    flags |= O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const int fd = ::open(path.c_str(), O_RDONLY | flags);
+    return fd < 0 && errno == EACCES ? ::open(path.c_str(), O_WRONLY | flags) : fd;
+}
+
 int lockDocument(const std::string& target, int how)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(kLockWaitMs);
     for (;;) {
-        int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
         // A file this user may write but not read is locked all the same.
-        if (fd < 0 && errno == EACCES)
-            fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+        const int fd = openDocument(target, O_NOFOLLOW);
         if (fd < 0)
             return -1;
         int result;

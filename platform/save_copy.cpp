@@ -231,10 +231,8 @@ bool removeRecordAndCopy(int folder, const std::string& recordName, const std::s
 bool retireOnceSynced(int folder, const std::string& recordName, const std::string& copyName,
                       const std::string& document)
 {
-    int fd = ::open(document.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     // A file this user may write but not read is synced all the same.
-    if (fd < 0 && errno == EACCES)
-        fd = ::open(document.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = openDocument(document, 0);
     if (fd < 0)
         return false;
     const bool synced = services().fsync(fd) == 0;

@@ -40,7 +40,7 @@ TEST(ShippedLibraryTest, ExportsNoneOfTheTestSeamsNames)
 
 // What only a test or the benchmark asks of the platform's insides lives in the seam too: the
 // waits for the work that goes on behind the program's back (the layers of kept lines that a
-// canvas draws on a thread of its own, the floating windows' placement that waits for the user
+// canvas has drawn behind its paint, the floating windows' placement that waits for the user
 // to let go), the counts of how a canvas painted, and the pixels a window shows on the screen.
 // The program never waits for them nor reads them, so the shipped library exports none of
 // them, under the names they had before they moved behind the seam or any other.

@@ -79,6 +79,9 @@ void removeAbandonedTemporaries(int folder);
 /// holds the lock until it is closed; -1 with errno ENOENT when
 /// there is no file, EWOULDBLOCK when another process kept it locked all that while.
 int lockDocument(const std::string& target, int how);
+/// The file at `path` open for reading, or for writing alone where the user may write it but
+/// not read it, with `flags` besides; -1 when it cannot be opened either way.
+int openDocument(const std::string& path, int flags);
 /// How long a write waits for another process's write of the same file, in milliseconds.
 constexpr int kLockWaitMs = 3000;
 
